@@ -1,0 +1,19 @@
+#include "engine/core/Time.h"
+
+namespace engine {
+
+void Time::Reset() {
+    deltaTime = 0.0f;
+    unscaledDeltaTime = 0.0f;
+    time = 0.0f;
+    unscaledTime = 0.0f;
+    realtimeSinceStartup = 0.0f;
+    timeScale = 1.0f;
+    fixedDeltaTime = 0.02f;
+    fixedTime = 0.0f;
+    maximumDeltaTime = 1.0f / 3.0f;
+    frameCount = 0;
+    inFixedTimeStep = false;
+}
+
+}  // namespace engine
