@@ -1,0 +1,30 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+Component::Component() = default;
+Component::~Component() = default;
+
+GameObject& Component::gameObject() const {
+    if (!gameObject_) throw NullReferenceError("Component is not attached to a GameObject.");
+    return *gameObject_;
+}
+
+Transform& Component::transform() const { return gameObject().transform(); }
+const std::string& Component::tag() const { return gameObject().tag; }
+bool Component::CompareTag(const std::string& value) const { return gameObject().tag == value; }
+
+bool Component::isActiveAndEnabled() const {
+    return gameObject_ && gameObject_->activeInHierarchy() && IsEnabledSelf();
+}
+
+// The base hooks mark themselves as not overridden, so the frame loop stops calling them.
+void Component::FixedUpdate() { hooks_ &= uint8_t(~HOOK_FIXED_UPDATE); }
+void Component::Update() { hooks_ &= uint8_t(~HOOK_UPDATE); }
+void Component::LateUpdate() { hooks_ &= uint8_t(~HOOK_LATE_UPDATE); }
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Object;
+class GameObject;
+class Component;
+class Behaviour;
+class Scene;
+class ObjectContainer;
+
+// The engine's per-run object state: who is alive, which components get frame calls, which
+// Start calls are pending and what is queued for destruction. The frame loop drives it phase
+// by phase; game code reaches it through GameObject, Object and SceneManager, never directly.
+class Runtime {
+public:
+    static Runtime& Get();
+    // Destroys every object and scene at once and starts a fresh run (tests and shutdown).
+    static void Reset();
+
+    // --- objects -------------------------------------------------------------------------
+    void RegisterComponent(Component& component);
+    void UnregisterComponent(Component& component);
+    // Lifecycle of a component just added to an object (Awake, OnEnable, Start queued).
+    void OnComponentAdded(Component& component);
+    // Recomputes activeInHierarchy below `object` and runs Awake/OnEnable/OnDisable as it changes.
+    void RefreshActive(GameObject& object);
+    void OnBehaviourEnabledChanged(Behaviour& behaviour);
+    // Wakes a built tree (a loaded scene, an instantiated template): every Awake and OnEnable of
+    // the tree runs now, parents before children, components in order.
+    void WakeTree(GameObject& root);
+
+    void RequestDestroy(Object* object, float delaySeconds);
+    void DestroyNow(Object* object);
+    void DestroyContainerObjects(ObjectContainer& container);
+    // Owns a run-time object created by code until it is destroyed.
+    Object& Own(std::unique_ptr<Object> object);
+
+    // --- frame phases --------------------------------------------------------------------
+    void RunPendingStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    // Destroys what is due at the end of this frame (and what those destructions queue).
+    void ProcessDestroyQueue();
+    void BroadcastApplicationPause(bool paused);
+    void BroadcastApplicationFocus(bool focused);
+    void BroadcastApplicationQuit();
+
+    // --- scenes ----------------------------------------------------------------------------
+    Scene& persistentScene();
+    Scene& activeScene();
+    void SetActiveScene(std::unique_ptr<Scene> scene);  // replaces the current one (no events)
+    // Installs a new active scene and hands back the old one.
+    std::unique_ptr<Scene> ReplaceActiveScene(std::unique_ptr<Scene> scene);
+    // Loaded scenes in load order, the persistent scene last.
+    std::vector<Scene*> LoadedScenes();
+
+    // Calls f(GameObject&) for every object of the loaded scenes in hierarchy order.
+    void ForEachObject(const std::function<void(GameObject&)>& f, bool includeInactive);
+
+    int NextInstanceId() { return ++lastInstanceId_; }
+    // Hooks the routine scheduler installs so that lifecycle changes stop routines at once.
+    std::function<void(Behaviour&)> stopRoutinesOf;
+
+private:
+    Runtime();
+    ~Runtime();
+    void Awaken(Component& component);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void DeactivateTree(GameObject& object);
+    void DestroyGameObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void CallOnDestroy(GameObject& object);
+    void ReleaseTree(GameObject& object);
+    template <class F>
+    void ForEachFrameComponent(F&& f);
+
+    struct PendingDestroy {
+        Ref<Object> target;
+        float dueTime;
+    };
+    std::vector<Component*> frameList_;
+    size_t frameListHoles_ = 0;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<PendingDestroy> destroyQueue_;
+    std::unordered_map<const Object*, std::unique_ptr<Object>> owned_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    int lastInstanceId_ = 0;
+    bool inFrameIteration_ = false;
+    static Runtime* instance_;
+};
+
+// Logs an exception caught at an engine entry point, naming the callback and the object.
+void LogCallbackException(const char* context, const Object* where, const char* message);
+
+// Runs a callback at an engine entry point: an exception is logged with its context and
+// swallowed, so no failure stops the frame. Whatever the callback changed before it threw stays.
+template <class F>
+bool Guarded(const char* context, const Object* where, F&& call) {
+    try {
+        call();
+        return true;
+    } catch (const std::exception& e) {
+        LogCallbackException(context, where, e.what());
+    } catch (...) {
+        LogCallbackException(context, where, "unknown exception");
+    }
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/host/FrameLoop.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/FrameHooks.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/routine/MainThreadDispatcher.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/routine/Task.h"
+
+namespace engine {
+namespace {
+struct AppEvent {
+    enum Kind { Focus, Pause, Quit } kind;
+    bool value;
+};
+struct State {
+    float accumulator = 0.0f;
+    std::vector<AppEvent> events;
+    bool quitting = false;
+};
+State& S() {
+    static State state;
+    return state;
+}
+}  // namespace
+
+ENGINE_STATICS_RESET(FrameLoop) { FrameLoop::Reset(); }
+
+void FrameLoop::Reset() { S() = State(); }
+void FrameLoop::QueueFocus(bool focused) { S().events.push_back({AppEvent::Focus, focused}); }
+void FrameLoop::QueuePause(bool paused) { S().events.push_back({AppEvent::Pause, paused}); }
+void FrameLoop::QueueQuit() { S().events.push_back({AppEvent::Quit, true}); }
+bool FrameLoop::quitting() { return S().quitting; }
+
+void FrameLoop::Step(float realDeltaSeconds) {
+    State& s = S();
+    Runtime& runtime = Runtime::Get();
+    RoutineScheduler& routines = RoutineScheduler::Get();
+
+    const float unscaled = std::clamp(realDeltaSeconds, 0.0f, Time::maximumDeltaTime);
+    Time::frameCount += 1;
+    Time::unscaledDeltaTime = unscaled;
+    Time::deltaTime = unscaled * std::max(0.0f, Time::timeScale);
+    Time::unscaledTime += unscaled;
+    Time::realtimeSinceStartup += std::max(0.0f, realDeltaSeconds);
+    Time::time += Time::deltaTime;
+
+    // 1. Input and application events.
+    Input::BeginFrame(Time::deltaTime);
+    FrameHooks::Run(FramePhase::Input);
+    std::vector<AppEvent> events;
+    events.swap(s.events);
+    for (auto& event : events) {
+        switch (event.kind) {
+            case AppEvent::Focus: runtime.BroadcastApplicationFocus(event.value); break;
+            case AppEvent::Pause:
+                runtime.BroadcastApplicationPause(event.value);
+                if (event.value) PlayerPrefs::Save();
+                break;
+            case AppEvent::Quit:
+                if (!s.quitting) {
+                    s.quitting = true;
+                    runtime.BroadcastApplicationQuit();
+                    PlayerPrefs::Save();
+                }
+                break;
+        }
+    }
+    // 2. Main-thread work: SDK callbacks, web results, task continuations.
+    MainThreadDispatcher::RunPending();
+    detail::TaskScheduler::Get().RunPending();
+    // 3. A finished scene load.
+    SceneManager::ProcessPendingLoad();
+    // 4. Pending Starts.
+    runtime.RunPendingStarts();
+    // 5. Fixed steps.
+    if (Time::deltaTime > 0.0f && Time::fixedDeltaTime > 0.0f) {
+        s.accumulator += Time::deltaTime;
+        const float frameDelta = Time::deltaTime;
+        while (s.accumulator >= Time::fixedDeltaTime - 1e-6f) {
+            s.accumulator -= Time::fixedDeltaTime;
+            Time::fixedTime += Time::fixedDeltaTime;
+            Time::inFixedTimeStep = true;
+            Time::deltaTime = Time::fixedDeltaTime;
+            runtime.RunFixedUpdate();
+            FrameHooks::Run(FramePhase::FixedStep);
+            routines.RunFixedStep();
+            Time::inFixedTimeStep = false;
+            Time::deltaTime = frameDelta;
+        }
+    }
+    // 6. Pointer events.
+    FrameHooks::Run(FramePhase::PointerEvents);
+    // 7. Update, then routines.
+    runtime.RunUpdate();
+    routines.RunUpdateStep();
+    // 8. Tweens, animators, LateUpdate.
+    FrameHooks::Run(FramePhase::Tweens);
+    FrameHooks::Run(FramePhase::Animators);
+    runtime.RunLateUpdate();
+    // 9. Cameras render; end-of-frame waits.
+    FrameHooks::Run(FramePhase::Render);
+    routines.RunEndOfFrameStep();
+    FrameHooks::Run(FramePhase::EndOfFrame);
+    // 10. Deferred destroys; preferences changed this frame are saved.
+    runtime.ProcessDestroyQueue();
+    FrameHooks::Run(FramePhase::FrameEnd);
+    PlayerPrefs::SaveIfDirty();
+}
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include "engine/reflect/TypeRegistry.h"
+
+#include <set>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine::reflect {
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+TypeInfo& TypeRegistry::Add(const std::string& qualifiedName, std::type_index type) {
+    auto& slot = byName_[qualifiedName];
+    if (!slot) slot = std::make_unique<TypeInfo>();
+    TypeInfo& info = *slot;
+    info.name = qualifiedName;
+    size_t dot = qualifiedName.rfind('.');
+    info.shortName = dot == std::string::npos ? qualifiedName : qualifiedName.substr(dot + 1);
+    info.type = type;
+    byType_[type] = &info;
+    byShortName_.emplace(info.shortName, &info);
+    return info;
+}
+
+const TypeInfo* TypeRegistry::Find(const std::string& name) const {
+    auto it = byName_.find(name);
+    if (it != byName_.end()) return it->second.get();
+    auto range = byShortName_.equal_range(name);
+    if (range.first != range.second && std::next(range.first) == range.second) return range.first->second;
+    return nullptr;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::OfObject(const Object& object) const {
+    if (const TypeInfo* exact = Find(typeid(object))) return exact;
+    // An unregistered subtype: the most derived registered type it is, found by trying casts.
+    const TypeInfo* best = nullptr;
+    for (auto& [name, info] : byName_) {
+        if (!info->fromObject || !info->fromObject(const_cast<Object*>(&object))) continue;
+        if (!best || info->IsA(*best)) best = info.get();
+    }
+    return best;
+}
+
+void TypeRegistry::AddEnum(std::type_index type, EnumInfo info) { enums_[type] = std::move(info); }
+
+const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
+    auto it = enums_.find(type);
+    return it == enums_.end() ? nullptr : &it->second;
+}
+
+const EnumInfo* TypeRegistry::FindEnum(const std::string& name) const {
+    for (auto& [type, info] : enums_) {
+        if (info.name == name) return &info;
+    }
+    return nullptr;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+    std::vector<const TypeInfo*> all;
+    for (auto& [name, info] : byName_) all.push_back(info.get());
+    return all;
+}
+
+std::optional<int> EnumInfo::ValueOf(const std::string& member) const {
+    for (auto& [memberName, value] : members) {
+        if (memberName == member) return value;
+    }
+    return std::nullopt;
+}
+
+const std::string* EnumInfo::NameOf(int value) const {
+    for (auto& [memberName, memberValue] : members) {
+        if (memberValue == value) return &memberName;
+    }
+    return nullptr;
+}
+
+const TypeInfo* TypeInfo::Base() const {
+    if (!baseType) return nullptr;
+    return TypeRegistry::Get().Find(*baseType);
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* at = this; at; at = at->Base()) {
+        if (at == &other) return true;
+    }
+    return false;
+}
+
+const FieldInfo* TypeInfo::FindField(const std::string& fieldName, const TypeInfo** declaring) const {
+    for (const TypeInfo* at = this; at; at = at->Base()) {
+        for (auto& field : at->fields) {
+            if (field.name == fieldName) {
+                if (declaring) *declaring = at;
+                return &field;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::pair<const MethodInfo*, const TypeInfo*>> TypeInfo::FindMethods(const std::string& methodName) const {
+    std::vector<std::pair<const MethodInfo*, const TypeInfo*>> found;
+    for (const TypeInfo* at = this; at; at = at->Base()) {
+        for (auto& method : at->methods) {
+            if (method.name == methodName) found.emplace_back(&method, at);
+        }
+    }
+    return found;
+}
+
+namespace {
+bool Compatible(ArgType wanted, ArgType offered) {
+    if (wanted == offered) return true;
+    auto numeric = [](ArgType t) { return t == ArgType::Int || t == ArgType::Float || t == ArgType::Enum; };
+    return numeric(wanted) && numeric(offered);
+}
+}  // namespace
+
+bool InvokeMethod(Object& target, const std::string& method, const Value& arg, ArgType argType) {
+    const TypeInfo* type = TypeRegistry::Get().OfObject(target);
+    if (!type) {
+        Log::Warning("No registered type for the target of operation \"" + method + "\".");
+        return false;
+    }
+    auto candidates = type->FindMethods(method);
+    const ArgType offered = argType != ArgType::None ? argType : ArgTypeOf(arg);
+    const MethodInfo* chosen = nullptr;
+    const TypeInfo* declaring = nullptr;
+    // Exact argument kind first, then a compatible number, then any one-argument overload.
+    for (int pass = 0; pass < 3 && !chosen; ++pass) {
+        for (auto& [candidate, owner] : candidates) {
+            bool match = pass == 0 ? candidate->argType == offered
+                       : pass == 1 ? Compatible(candidate->argType, offered)
+                                   : (offered == ArgType::None) == (candidate->argType == ArgType::None);
+            if (match) {
+                chosen = candidate;
+                declaring = owner;
+                break;
+            }
+        }
+    }
+    if (!chosen) {
+        Log::Warning("No operation \"" + method + "\" on " + type->name + ".");
+        return false;
+    }
+    chosen->invoke(declaring->Self(&target), arg);
+    return true;
+}
+
+bool HasRoutineMethod(const Object& target, const std::string& method) {
+    const TypeInfo* type = TypeRegistry::Get().OfObject(target);
+    if (!type) return false;
+    for (auto& [candidate, owner] : type->FindMethods(method)) {
+        if (candidate->routine) return true;
+    }
+    return false;
+}
+
+}  // namespace engine::reflect
+
+namespace engine {
+std::string Component::TypeName() const {
+    const reflect::TypeInfo* type = reflect::TypeRegistry::Get().OfObject(*this);
+    return type ? type->name : std::string();
+}
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/routine/Task.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+
+namespace engine::detail {
+
+void TaskStateBase::Finish() {
+    done = true;
+    if (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in task: ") + e.what());
+        } catch (...) {
+            Log::Error("Exception in task: unknown exception");
+        }
+    }
+    auto pending = std::move(continuations);
+    continuations.clear();
+    for (auto& continuation : pending) continuation();
+}
+
+bool DelayElapsed(float deadline) { return Time::realtimeSinceStartup >= deadline; }
+float RealNow() { return Time::realtimeSinceStartup; }
+int FrameNow() { return Time::frameCount; }
+
+TaskScheduler& TaskScheduler::Get() {
+    static TaskScheduler scheduler;
+    return scheduler;
+}
+
+void TaskScheduler::Wait(std::coroutine_handle<> handle, std::function<bool()> ready, Ref<Object> owner,
+                         bool hasOwner, std::shared_ptr<TaskStateBase> state) {
+    waiting_.push_back({handle, std::move(ready), std::move(owner), hasOwner, std::move(state)});
+}
+
+void TaskScheduler::RunPending() {
+    std::vector<Waiting> current;
+    current.swap(waiting_);
+    for (auto& entry : current) {
+        if (entry.hasOwner && !entry.owner) {
+            Log::Warning("A task ended because the object it belongs to was destroyed.");
+            entry.state->canceled = true;
+            entry.state->done = true;
+            entry.handle.destroy();
+            continue;
+        }
+        bool ready = false;
+        try {
+            ready = entry.ready();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in task wait: ") + e.what());
+            entry.state->faulted = true;
+            entry.state->done = true;
+            entry.handle.destroy();
+            continue;
+        }
+        if (ready) entry.handle.resume();  // it re-registers itself or finishes and frees its frame
+        else waiting_.push_back(std::move(entry));
+    }
+}
+
+void TaskScheduler::Reset() {
+    for (auto& entry : waiting_) {
+        entry.state->canceled = true;
+        entry.state->done = true;
+        entry.handle.destroy();
+    }
+    waiting_.clear();
+}
+
+}  // namespace engine::detail
+
+namespace engine {
+ENGINE_STATICS_RESET(TaskScheduler) { detail::TaskScheduler::Get().Reset(); }
+}  // namespace engine

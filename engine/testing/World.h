@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine::testing {
+
+// A headless world for tests: a fresh run (statics reset, empty active scene), a fixed step,
+// a temporary persistent folder, a captured log and a seeded random generator. One per test.
+class World {
+public:
+    explicit World(float fixedStep = 1.0f / 60.0f, unsigned seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Runs frames of the fixed step.
+    void Frame(int count = 1);
+    // Runs frames until `seconds` of game time have passed.
+    void Seconds(float seconds);
+    float step() const { return step_; }
+
+    GameObject& Create(const std::string& name = "Object") { return GameObject::Create(name); }
+
+    // Captured log lines ("warning: " and "error: " prefixes mark their kinds).
+    const std::vector<std::string>& log() const { return *lines_; }
+    bool LogContains(const std::string& text) const;
+    int CountLog(const std::string& text) const;
+    void ClearLog() { lines_->clear(); }
+
+    const std::string& persistentPath() const { return persistent_; }
+    // The repository's data folder (for tests that read bundled content).
+    static std::string SourceDataPath();
+
+private:
+    float step_;
+    int sink_ = -1;
+    std::shared_ptr<std::vector<std::string>> lines_;
+    std::string persistent_;
+};
+
+}  // namespace engine::testing

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/testing/World.h"
+
+using engine::GameObject;
+using engine::Ref;
+using probe::Journal;
+using probe::Probe;
+
+namespace {
+struct LifecycleTest : ::testing::Test {
+    engine::testing::World world;
+    LifecycleTest() { Journal().clear(); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AddComponentRunsAwakeAndOnEnableBeforeReturningAndStartOnTheNextFrame) {
+    GameObject& object = world.Create("A");
+    object.AddComponent<Probe>();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.Awake", "A.OnEnable"}));
+    world.Frame();
+    EXPECT_EQ(Journal().back(), "A.Start");
+}
+
+TEST_F(LifecycleTest, ActivationWakesParentsBeforeChildrenAndDeactivationDisablesTheSubtree) {
+    GameObject& parent = world.Create("P");
+    parent.SetActive(false);
+    GameObject& child = world.Create("C");
+    child.transform().SetParent(&parent.transform());
+    parent.AddComponent<Probe>();
+    child.AddComponent<Probe>();
+    EXPECT_TRUE(Journal().empty()) << "an inactive object runs no Awake";
+    parent.SetActive(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"P.Awake", "P.OnEnable", "C.Awake", "C.OnEnable"}));
+    Journal().clear();
+    parent.SetActive(false);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"P.OnDisable", "C.OnDisable"}));
+    Journal().clear();
+    parent.SetActive(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"P.OnEnable", "C.OnEnable"})) << "Awake runs once";
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourAwakesButNeitherEnablesNorStartsUntilEnabled) {
+    GameObject& object = world.Create("A");
+    object.SetActive(false);
+    Probe& probe = object.AddComponent<Probe>();
+    probe.SetEnabled(false);
+    object.SetActive(true);
+    world.Frame();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.Awake"}));
+    probe.SetEnabled(true);
+    world.Frame();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start"}));
+}
+
+TEST_F(LifecycleTest, InstantiateWakesTheWholeTreeInsideTheCallWithTheParentAttachedFirst) {
+    GameObject& original = world.Create("T");
+    original.SetActive(false);
+    GameObject& child = world.Create("K");
+    child.transform().SetParent(&original.transform());
+    original.AddComponent<Probe>().label = "root";
+    child.AddComponent<Probe>().label = "kid";
+    GameObject& holder = world.Create("Holder");
+    original.SetActive(true);
+    original.SetActive(false);
+    Journal().clear();
+
+    GameObject& clone = engine::Object::Instantiate(original, &holder.transform());
+    // The clone copies the inactive flag: nothing wakes until it is activated.
+    EXPECT_TRUE(Journal().empty());
+    clone.SetActive(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"root.Awake", "root.OnEnable", "kid.Awake", "kid.OnEnable"}));
+    EXPECT_EQ(clone.name, "T(Clone)");
+    EXPECT_EQ(clone.transform().parent(), &holder.transform());
+    EXPECT_EQ(clone.transform().GetChild(0).gameObject().name, "K") << "only the root is renamed";
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsReadNullAfter) {
+    GameObject& object = world.Create("A");
+    Probe& probe = object.AddComponent<Probe>();
+    Ref<Probe> ref(&probe);
+    Ref<GameObject> objectRef(&object);
+    world.Frame();
+    Journal().clear();
+    engine::Object::Destroy(object);
+    engine::Object::Destroy(object);  // twice is harmless
+    EXPECT_TRUE(ref) << "readable until the end of the frame";
+    EXPECT_EQ(ref->gameObject().name, "A");
+    world.Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(objectRef);
+    EXPECT_TRUE(ref.IsDestroyed());
+    EXPECT_THROW(ref->Poke(), engine::MissingReferenceError);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.OnDisable", "A.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
+    GameObject& object = world.Create("A");
+    Ref<GameObject> ref(&object);
+    engine::Object::Destroy(object, 0.5f);
+    world.Seconds(0.4f);
+    EXPECT_TRUE(ref);
+    world.Seconds(0.2f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyingAParentDestroysItsChildren) {
+    GameObject& parent = world.Create("P");
+    GameObject& child = world.Create("C");
+    child.transform().SetParent(&parent.transform());
+    Ref<GameObject> childRef(&child);
+    engine::Object::Destroy(parent);
+    world.Frame();
+    EXPECT_FALSE(childRef);
+}
+
+TEST_F(LifecycleTest, AnExceptionInUpdateIsLoggedAndOtherComponentsStillRun) {
+    struct Thrower : engine::Behaviour {
+        void Update() override { throw engine::Error("update failed"); }
+    };
+    world.Create("Bad").AddComponent<Thrower>();
+    Probe& good = world.Create("Good").AddComponent<Probe>();
+    good.logUpdates = true;
+    world.Frame(2);
+    EXPECT_TRUE(world.LogContains("update failed"));
+    EXPECT_EQ(Journal().back(), "Good.Update");
+}
+
+TEST_F(LifecycleTest, MissingReferenceInsideAListenerEndsThatCallbackOnly) {
+    Probe& holder = world.Create("Holder").AddComponent<Probe>();
+    GameObject& victim = world.Create("Victim");
+    Ref<Probe> victimProbe(&victim.AddComponent<Probe>());
+    engine::Object::DestroyImmediate(&victim);
+    int after = 0;
+    holder.onPoke.AddListener([&] { victimProbe->Poke(); });
+    holder.onPoke.AddListener([&] { ++after; });
+    struct Caller : engine::Behaviour {
+        Probe* target = nullptr;
+        int updates = 0;
+        void Update() override {
+            ++updates;
+            target->onPoke.Invoke();
+        }
+    };
+    Caller& caller = world.Create("Caller").AddComponent<Caller>();
+    caller.target = &holder;
+    world.Frame(3);
+    EXPECT_EQ(caller.updates, 3) << "the frames went on";
+    EXPECT_EQ(after, 0) << "the remaining listeners of that Invoke did not run";
+    EXPECT_TRUE(world.LogContains("has been destroyed"));
+}
+
+TEST_F(LifecycleTest, FindsFollowHierarchyOrderAndSkipInactiveUnlessAsked) {
+    GameObject& a = world.Create("A");
+    GameObject& b = world.Create("B");
+    GameObject& c = world.Create("C");
+    c.transform().SetParent(&a.transform());
+    b.AddComponent<Probe>().label = "b";
+    c.AddComponent<Probe>().label = "c";
+    a.AddComponent<Probe>().label = "a";
+    auto all = engine::Object::FindObjectsOfType<Probe>();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0]->label, "a");
+    EXPECT_EQ(all[1]->label, "c");
+    EXPECT_EQ(all[2]->label, "b");
+    b.SetActive(false);
+    EXPECT_EQ(engine::Object::FindObjectsOfType<Probe>().size(), 2u);
+    EXPECT_EQ(engine::Object::FindObjectsOfType<Probe>(true).size(), 3u);
+    EXPECT_EQ(GameObject::Find("A/C"), &c);
+    EXPECT_EQ(GameObject::Find("B"), nullptr);
+}
