@@ -17,6 +17,7 @@
 #include "engine/host/ScriptPlayer.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/LocalizationTables.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/routine/TaskPool.h"
@@ -151,6 +152,8 @@ bool AppHost::Boot(const AppOptions& options) {
     data::LoadProjectSettings(dataDir + "/settings/project.json");
     bool ok = data::LoadBuildList(dataDir + "/build.json");
     PlayerPrefs::Load();
+    // After the device settings: the starting locale comes from the device language.
+    LocalizationTables::Load(dataDir);
     for (auto& hook : BootHooks()) hook(options);
     ScriptPlayer::SetScreenshotDirectory(options.screenshotDir);
     if (ok) SceneManager::LoadScene(0);
