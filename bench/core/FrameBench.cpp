@@ -2,6 +2,7 @@
 // Instantiate of a 500-object template.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -33,11 +34,15 @@ double plainNanos = 0;
 void BM_PlainVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<Plain>> items;
     for (int i = 0; i < COUNT; ++i) items.push_back(std::make_unique<PlainSpinner>());
+    auto start = std::chrono::steady_clock::now();
+    int64_t rounds = 0;
     for (auto _ : state) {
         for (auto& item : items) item->Update();
         benchmark::ClobberMemory();
+        ++rounds;
     }
-    plainNanos = 0;
+    std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+    if (rounds > 0) plainNanos = spent.count() / double(rounds);
 }
 BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
 
@@ -45,7 +50,15 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     engine::testing::World world;
     for (int i = 0; i < COUNT; ++i) world.Create("Spinner").AddComponent<Spinner>();
     world.Frame();
-    for (auto _ : state) world.Frame();
+    auto start = std::chrono::steady_clock::now();
+    int64_t rounds = 0;
+    for (auto _ : state) {
+        world.Frame();
+        ++rounds;
+    }
+    std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+    // How many plain virtual loops one engine frame costs (the plain loop runs first).
+    if (rounds > 0 && plainNanos > 0) state.counters["ratio_to_plain_loop"] = spent.count() / double(rounds) / plainNanos;
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Unit(benchmark::kMicrosecond);
 
