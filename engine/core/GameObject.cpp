@@ -12,9 +12,9 @@ namespace engine {
 
 GameObject::GameObject(const std::string& objectName) {
     name = objectName;
-    transformOwner_ = std::make_unique<Transform>();
-    transform_ = transformOwner_.get();
-    components_.push_back(std::move(transformOwner_));
+    auto transform = std::make_unique<Transform>();
+    transform_ = transform.get();
+    components_.push_back(std::move(transform));
     Attach(*transform_);
 }
 

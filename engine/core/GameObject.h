@@ -76,7 +76,6 @@ private:
     explicit GameObject(const std::string& name);
     void Attach(Component& component);
 
-    std::unique_ptr<Transform> transformOwner_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform
     ObjectContainer* container_ = nullptr;

@@ -44,13 +44,11 @@ void Runtime::Reset() {
 void LogCallbackException(const char* context, const Object* where, const char* message) {
     std::string location;
     if (const auto* component = dynamic_cast<const Component*>(where)) {
-        if (component->awoken() || true) {
-            try {
-                location = component->gameObject().HierarchyPath();
-                std::string type = component->TypeName();
-                if (!type.empty()) location += " (" + type + ")";
-            } catch (...) {
-            }
+        try {
+            location = component->gameObject().HierarchyPath();
+            std::string type = component->TypeName();
+            if (!type.empty()) location += " (" + type + ")";
+        } catch (...) {
         }
     } else if (const auto* object = dynamic_cast<const GameObject*>(where)) {
         location = object->HierarchyPath();

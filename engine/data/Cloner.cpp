@@ -93,24 +93,19 @@ GameObject& InstantiateImpl(const GameObject& original, Transform* parent, bool 
     GameObject& root = data::Cloner::CloneTree(original, scratch, context);
     root.name = original.name + "(Clone)";
     for (auto& component : root.components()) component->name = root.name;
-    ObjectContainer* target = parent ? static_cast<ObjectContainer*>(nullptr) : nullptr;
-    if (parent && parent->gameObject().scene()) target = parent->gameObject().scene();
+    ObjectContainer* target = parent ? parent->gameObject().container() : nullptr;
     if (!target) target = &Runtime::Get().activeScene();
     data::Cloner::MoveTree(root, scratch, *target);
     Transform& transform = root.transform();
     const Transform& source = original.transform();
     if (parent) {
-        if (worldPositionStays) {
-            transform.SetParent(parent, false);
-            transform.SetPositionAndRotation(source.position(), source.rotation());
-        } else {
-            transform.SetParent(parent, false);
-        }
+        transform.SetParent(parent, false);
+        if (worldPositionStays) transform.SetPositionAndRotation(source.position(), source.rotation());
     } else if (source.parent()) {
         transform.SetPositionAndRotation(source.position(), source.rotation());
     }
     if (position && rotation) transform.SetPositionAndRotation(*position, *rotation);
-    if (!original.IsDormant() || true) Runtime::Get().WakeTree(root);
+    if (!target->dormant()) Runtime::Get().WakeTree(root);
     return root;
 }
 }  // namespace

@@ -112,7 +112,6 @@ TEST_F(DeviceTest, APinnedClockIsWhatNowReturns) {
     Device::testing::UnpinClock();
     auto now = Device::Now();
     EXPECT_GE(now.year, 2024);
-    EXPECT_EQ(now, now);
 }
 
 TEST_F(DeviceTest, SystemInfoIsReadFromTheMachine) {
