@@ -21,6 +21,9 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/routine/TaskPool.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/FrameHooks.h"
+#include "engine/platform/web/WebRequest.h"
 
 namespace engine {
 namespace {
@@ -145,6 +148,12 @@ bool AppHost::Boot(const AppOptions& options) {
         else Log::Warning("Ignoring bad --safe-area " + options.safeArea);
     }
     Device::SetOffline(options.offline);
+    WebRequest::SetOffline(options.offline);
+    // Headless runs and --mute use the null device, whose time follows the game clock.
+    AudioDevice::Open(options.mute || options.headless);
+    static const int audioHook = FrameHooks::Add(
+        FramePhase::FrameEnd, [] { AudioDevice::Update(Time::unscaledDeltaTime); }, 0, "audio");
+    (void)audioHook;
     if (options.seed) Random::InitState(*options.seed);
     UrlOpener::SetEnabled(options.openUrls);
     data::AssetLoaders::SetDataRoot(dataDir);
@@ -166,6 +175,8 @@ void AppHost::Shutdown() {
         FrameLoop::Step(0.0f);
     }
     PlayerPrefs::Save();
+    WebRequest::Shutdown();
+    AudioDevice::Close();
     TaskPool::Shutdown();
 }
 

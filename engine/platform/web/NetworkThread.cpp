@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 
 std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
 
@@ -43,7 +44,7 @@ struct NetworkThread::Command {
 
 struct NetworkThread::Transfer {
     int id = 0;
-    WebTransferSpec spec;
+    WebTransferSettings settings;
     std::shared_ptr<std::atomic<std::uint64_t>> progress;
     Completion done;
     CURL* easy = nullptr;
@@ -62,7 +63,7 @@ struct NetworkThread::Transfer {
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto* self = static_cast<Transfer*>(user);
         const size_t bytes = size * count;
-        if (std::int64_t(self->body.size() + bytes) > self->spec.maxBytes) {
+        if (std::int64_t(self->body.size() + bytes) > self->settings.maxBytes) {
             self->oversize = true;
             return 0;  // makes curl end the transfer with CURLE_WRITE_ERROR
         }
@@ -90,33 +91,35 @@ struct NetworkThread::Transfer {
         easy = curl_easy_init();
         if (!easy) return false;
         bool ok = true;
-        auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK; };
-        set(CURLOPT_URL, spec.url.c_str());
+        auto set = [&](CURLoption option, auto value) {
+            ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK;
+        };
+        set(CURLOPT_URL, settings.url.c_str());
         set(CURLOPT_PRIVATE, static_cast<void*>(this));
         set(CURLOPT_ERRORBUFFER, errorText);
         set(CURLOPT_NOSIGNAL, 1L);
         set(CURLOPT_PROTOCOLS_STR, "http,https");
         set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         set(CURLOPT_FOLLOWLOCATION, 1L);
-        set(CURLOPT_MAXREDIRS, long(std::max(0, spec.redirectLimit)));
+        set(CURLOPT_MAXREDIRS, long(std::max(0, settings.redirectLimit)));
         set(CURLOPT_SSL_VERIFYPEER, 1L);
         set(CURLOPT_SSL_VERIFYHOST, 2L);
-        set(CURLOPT_TIMEOUT_MS, long(std::max(0.0, spec.timeout) * 1000.0));
+        set(CURLOPT_TIMEOUT_MS, long(std::max(0.0, settings.timeout) * 1000.0));
         set(CURLOPT_ACCEPT_ENCODING, "");
         set(CURLOPT_USERAGENT, "bakery/1.0");
         const std::string noProxy = NoProxyList();
         set(CURLOPT_NOPROXY, noProxy.c_str());
         set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
         set(CURLOPT_HEADERDATA, static_cast<void*>(this));
-        if (spec.kind == WebRequestKind::Head) {
+        if (settings.kind == WebRequestKind::Head) {
             set(CURLOPT_NOBODY, 1L);
         } else {
             set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
             set(CURLOPT_WRITEDATA, static_cast<void*>(this));
             // Refuses a declared oversize body before any of it arrives.
-            set(CURLOPT_MAXFILESIZE_LARGE, curl_off_t(spec.maxBytes));
+            set(CURLOPT_MAXFILESIZE_LARGE, curl_off_t(settings.maxBytes));
         }
-        for (const auto& [name, value] : spec.headers)
+        for (const auto& [name, value] : settings.headers)
             requestHeaders = curl_slist_append(requestHeaders, (name + ": " + value).c_str());
         if (requestHeaders) set(CURLOPT_HTTPHEADER, requestHeaders);
         return ok;
@@ -127,7 +130,8 @@ struct NetworkThread::Transfer {
         long status = 0;
         if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         outcome.responseCode = status;
-        const std::string detail = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
+        const std::string detail =
+            errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
         switch (code) {
             case CURLE_OK:
                 if (status >= 400) {
@@ -141,7 +145,8 @@ struct NetworkThread::Transfer {
             case CURLE_FILESIZE_EXCEEDED:
                 if (oversize || code == CURLE_FILESIZE_EXCEEDED) {
                     outcome.result = WebRequestResult::DataProcessingError;
-                    outcome.error = "Response body exceeds the size cap of " + std::to_string(spec.maxBytes) + " bytes";
+                    outcome.error = "Response body exceeds the size cap of " +
+                                    std::to_string(settings.maxBytes) + " bytes";
                 } else {
                     outcome.result = WebRequestResult::DataProcessingError;
                     outcome.error = detail;
@@ -149,7 +154,7 @@ struct NetworkThread::Transfer {
                 break;
             case CURLE_TOO_MANY_REDIRECTS:
                 outcome.result = WebRequestResult::ProtocolError;
-                outcome.error = "Redirect limit exceeded (" + std::to_string(spec.redirectLimit) + ")";
+                outcome.error = "Redirect limit exceeded (" + std::to_string(settings.redirectLimit) + ")";
                 break;
             case CURLE_OPERATION_TIMEDOUT:
                 outcome.result = WebRequestResult::ConnectionError;
@@ -160,7 +165,8 @@ struct NetworkThread::Transfer {
                 outcome.error = detail;
                 break;
         }
-        if (outcome.result == WebRequestResult::Success || outcome.result == WebRequestResult::ProtocolError) {
+        if (outcome.result == WebRequestResult::Success ||
+            outcome.result == WebRequestResult::ProtocolError) {
             outcome.body = std::move(body);
             outcome.headers = std::move(headers);
         }
@@ -184,12 +190,14 @@ NetworkThread::NetworkThread() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
-NetworkThread::~NetworkThread() { Shutdown(); }
+NetworkThread::~NetworkThread() {
+    Shutdown();
+}
 
-int NetworkThread::Start(WebTransferSpec spec, std::shared_ptr<std::atomic<std::uint64_t>> progress,
+int NetworkThread::Start(WebTransferSettings settings, std::shared_ptr<std::atomic<std::uint64_t>> progress,
                          Completion done) {
     auto transfer = std::make_unique<Transfer>();
-    transfer->spec = std::move(spec);
+    transfer->settings = std::move(settings);
     transfer->progress = std::move(progress);
     transfer->done = std::move(done);
     std::lock_guard lock(mutex_);
@@ -254,7 +262,8 @@ void NetworkThread::Run() {
         for (Command& command : commands) {
             if (command.kind == Command::Kind::Start) {
                 Transfer& transfer = *command.transfer;
-                if (!multi || !transfer.Configure() || curl_multi_add_handle(multi, transfer.easy) != CURLM_OK) {
+                if (!multi || !transfer.Configure() ||
+                    curl_multi_add_handle(multi, transfer.easy) != CURLM_OK) {
                     WebTransferOutcome failed;
                     failed.error = "Could not set up the request";
                     transfer.Complete(std::move(failed));

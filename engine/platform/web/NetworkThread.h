@@ -17,7 +17,7 @@
 namespace engine {
 
 // What the network thread needs to run one transfer; copied from the request at Send.
-struct WebTransferSpec {
+struct WebTransferSettings {
     std::string url;
     WebRequestKind kind = WebRequestKind::Text;
     double timeout = 0.0;  // seconds, 0: none
@@ -47,7 +47,8 @@ public:
     // Queues a transfer (starting the thread if needed) and returns its id (never 0). `progress`
     // receives the body bytes so far; `done` runs exactly once, unless Shutdown drops it. Both
     // are kept until the transfer ends.
-    int Start(WebTransferSpec spec, std::shared_ptr<std::atomic<std::uint64_t>> progress, Completion done);
+    int Start(WebTransferSettings settings, std::shared_ptr<std::atomic<std::uint64_t>> progress,
+              Completion done);
     // Ends a queued or running transfer at once; its completion reports "Request aborted".
     void Abort(int transferId);
     // Drops every transfer without completing it and joins the thread.

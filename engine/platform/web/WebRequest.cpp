@@ -15,7 +15,8 @@ namespace {
 std::atomic<bool> offline{false};
 
 std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
 
@@ -26,7 +27,9 @@ bool HasWebScheme(const std::string& url) {
 
 }  // namespace
 
-ENGINE_STATICS_RESET(WebRequest) { WebRequest::SetOffline(false); }
+ENGINE_STATICS_RESET(WebRequest) {
+    WebRequest::SetOffline(false);
+}
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
     return std::make_shared<WebRequest>(Token{}, std::move(url), WebRequestKind::Text);
@@ -48,7 +51,8 @@ WebRequest::~WebRequest() = default;
 
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
     // Header injection through a line break would smuggle a second header or request.
-    if (name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos) {
+    if (name.find_first_of("\r\n:") != std::string::npos ||
+        value.find_first_of("\r\n") != std::string::npos) {
         Log::Error("WebRequest: refused request header '" + name + "' (line break or colon in it)");
         return;
     }
@@ -64,17 +68,17 @@ void WebRequest::Send() {
     if (IsOffline()) return FailSoon("Offline mode: no network access");
     if (!HasWebScheme(url_)) return FailSoon("Unsupported URL scheme (http or https only): " + url_);
 
-    WebTransferSpec spec;
-    spec.url = url_;
-    spec.kind = kind_;
-    spec.timeout = timeout;
-    spec.maxBytes = std::max<std::int64_t>(0, maxBytes);
-    spec.redirectLimit = redirectLimit;
-    spec.headers = requestHeaders_;
+    WebTransferSettings settings;
+    settings.url = url_;
+    settings.kind = kind_;
+    settings.timeout = timeout;
+    settings.maxBytes = std::max<std::int64_t>(0, maxBytes);
+    settings.redirectLimit = redirectLimit;
+    settings.headers = requestHeaders_;
     // The completion runs on the network thread; it hands its reference to the main thread
     // rather than dropping it there.
     transferId_ = NetworkThread::Instance().Start(
-        std::move(spec), progress_, [self = shared_from_this()](WebTransferOutcome outcome) mutable {
+        std::move(settings), progress_, [self = shared_from_this()](WebTransferOutcome outcome) mutable {
             MainThreadDispatcher::Post([self = std::move(self), outcome = std::move(outcome)]() mutable {
                 self->Deliver(std::move(outcome));
             });
@@ -105,7 +109,9 @@ void WebRequest::Abort() {
     if (transferId_ != 0) NetworkThread::Instance().Abort(transferId_);
 }
 
-std::uint64_t WebRequest::downloadedBytes() const { return progress_->load(std::memory_order_relaxed); }
+std::uint64_t WebRequest::downloadedBytes() const {
+    return progress_->load(std::memory_order_relaxed);
+}
 
 std::string WebRequest::GetResponseHeader(const std::string& name) const {
     auto it = headers_.find(Lower(name));
@@ -140,10 +146,16 @@ void WebRequest::Deliver(WebTransferOutcome outcome) {
     }
 }
 
-void WebRequest::SetOffline(bool value) { offline.store(value); }
+void WebRequest::SetOffline(bool value) {
+    offline.store(value);
+}
 
-bool WebRequest::IsOffline() { return offline.load(); }
+bool WebRequest::IsOffline() {
+    return offline.load();
+}
 
-void WebRequest::Shutdown() { NetworkThread::Instance().Shutdown(); }
+void WebRequest::Shutdown() {
+    NetworkThread::Instance().Shutdown();
+}
 
 }  // namespace engine

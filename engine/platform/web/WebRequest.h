@@ -42,7 +42,7 @@ public:
     ~WebRequest();
 
     // Settings, read once by Send.
-    double timeout = 0.0;                    // seconds for the whole transfer; 0: no limit
+    double timeout = 0.0;                       // seconds for the whole transfer; 0: no limit
     std::int64_t maxBytes = DEFAULT_MAX_BYTES;  // a longer body ends as DataProcessingError
     int redirectLimit = DEFAULT_REDIRECT_LIMIT;
     void SetRequestHeader(const std::string& name, const std::string& value);

@@ -54,17 +54,20 @@ public:
         });
         server_->Get("/stream", [](const httplib::Request&, httplib::Response& res) {
             // Chunked, so no length is announced and only the running count can stop it.
-            res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
-                if (offset >= BIG_BODY) {
-                    sink.done();
-                    return true;
-                }
-                const std::string piece(64 * 1024, 'y');
-                return sink.write(piece.data(), piece.size());
-            });
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [](std::size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= BIG_BODY) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 const std::string piece(64 * 1024, 'y');
+                                                 return sink.write(piece.data(), piece.size());
+                                             });
         });
-        server_->Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
-        server_->Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        server_->Get("/redirect",
+                     [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        server_->Get("/loop",
+                     [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         port = server_->bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_->listen_after_bind(); });
         while (!server_->is_running()) std::this_thread::sleep_for(1ms);
@@ -252,7 +255,8 @@ TEST_F(WebRequestTest, OfflineModeAndForeignSchemesNeverTouchTheNetwork) {
     EXPECT_NE(offline->error().find("Offline"), std::string::npos);
     WebRequest::SetOffline(false);
 
-    const std::string urls[] = {"file:///etc/hostname", "ftp://127.0.0.1:" + std::to_string(server.port) + "/", "hello"};
+    const std::string urls[] = {"file:///etc/hostname",
+                                "ftp://127.0.0.1:" + std::to_string(server.port) + "/", "hello"};
     for (const std::string& url : urls) {
         SCOPED_TRACE(url);
         auto request = WebRequest::Get(url);
@@ -267,7 +271,9 @@ TEST_F(WebRequestTest, OfflineModeAndForeignSchemesNeverTouchTheNetwork) {
 
 TEST_F(WebRequestTest, RedirectToAForeignSchemeIsNotFollowed) {
     auto redirecting = std::make_unique<httplib::Server>();
-    redirecting->Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
+    redirecting->Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("file:///etc/hostname");
+    });
     LoopbackServer other(std::move(redirecting));
     auto request = SendAndWait(WebRequest::Get(other.Url("/to-file")));
     EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
@@ -276,7 +282,8 @@ TEST_F(WebRequestTest, RedirectToAForeignSchemeIsNotFollowed) {
 
 #ifdef TEST_TLS_DIR
 TEST_F(WebRequestTest, UntrustedTlsCertificateIsRefused) {
-    LoopbackServer tls(std::make_unique<httplib::SSLServer>(TEST_TLS_DIR "/cert.pem", TEST_TLS_DIR "/key.pem"));
+    LoopbackServer tls(
+        std::make_unique<httplib::SSLServer>(TEST_TLS_DIR "/cert.pem", TEST_TLS_DIR "/key.pem"));
     auto request = SendAndWait(WebRequest::Get(tls.Url("/hello", "https")));
     EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
     EXPECT_NE(request->error().find("certificate"), std::string::npos) << request->error();
