@@ -22,7 +22,6 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/routine/TaskPool.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/core/FrameHooks.h"
 #include "engine/platform/web/WebRequest.h"
 
 namespace engine {
@@ -151,9 +150,6 @@ bool AppHost::Boot(const AppOptions& options) {
     WebRequest::SetOffline(options.offline);
     // Headless runs and --mute use the null device, whose time follows the game clock.
     AudioDevice::Open(options.mute || options.headless);
-    static const int audioHook = FrameHooks::Add(
-        FramePhase::FrameEnd, [] { AudioDevice::Update(Time::unscaledDeltaTime); }, 0, "audio");
-    (void)audioHook;
     if (options.seed) Random::InitState(*options.seed);
     UrlOpener::SetEnabled(options.openUrls);
     data::AssetLoaders::SetDataRoot(dataDir);
