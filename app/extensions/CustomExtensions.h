@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <source_location>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+
+// The global shuffle: Fisher-Yates from the end, drawing from the app's one random generator.
+class CustomExtensions {
+public:
+    template <class T>
+    static void Shuffle(std::vector<T>& list) {
+        for (int n = int(list.size()); n >= 2; --n) {
+            int k = engine::Random::Range(0, n);
+            std::swap(list[size_t(k)], list[size_t(n - 1)]);
+        }
+    }
+};
+
+namespace Library::Extensions {
+
+class CustomExtensions {
+public:
+    // The object's component of type T; when it has none, adds one and runs `initializer` on it.
+    template <class T>
+    static T& GetOrAddComponent(engine::GameObject& object, const std::function<void(T&)>& initializer = nullptr) {
+        if (T* existing = object.GetComponent<T>()) return *existing;
+        T& added = object.AddComponent<T>();
+        if (initializer) initializer(added);
+        return added;
+    }
+
+    // Raises an engine::Error "{0} at {1} => {2} => {3}": the message, the object's hierarchy path,
+    // the calling file's name without folder and extension, and the calling member.
+    [[noreturn]] static void ThrowException(const engine::Object& object, const std::string& message,
+                                            const std::string& caller, const std::string& path);
+    [[noreturn]] static void ThrowException(const engine::Object& object, const std::string& message,
+                                            std::source_location where = std::source_location::current()) {
+        ThrowException(object, message, where.function_name(), where.file_name());
+    }
+};
+
+}  // namespace Library::Extensions
