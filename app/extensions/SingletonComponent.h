@@ -15,7 +15,8 @@ std::string FullTypeName(const std::type_info& type);
 }  // namespace detail
 
 // Base of most managers: creating one makes it Instance with no duplicate check (the last one
-// created wins); destroying any of them clears Instance, whichever component it holds then.
+// created wins). Destroying one clears Instance only when Instance is that one, so a newer live
+// manager stays reachable.
 template <class T>
 class SingletonComponent : public engine::Behaviour {
 public:
@@ -32,7 +33,9 @@ protected:
         Transform = &transform();
     }
     // The destruction step.
-    virtual void OnRelease() { instance_.Reset(); }
+    virtual void OnRelease() {
+        if (instance_.get() == this) instance_.Reset();
+    }
 
 private:
     static inline engine::Ref<T> instance_;

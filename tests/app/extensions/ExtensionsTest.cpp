@@ -120,12 +120,14 @@ TEST_F(ExtensionsTest, ThrowExceptionFillsMessagePathFileAndCaller) {
     }
 }
 
-TEST_F(ExtensionsTest, SingletonLastCreatedWinsAndAnyDestructionClearsIt) {
+TEST_F(ExtensionsTest, SingletonLastCreatedWinsAndOnlyItsOwnDestructionClearsIt) {
     auto& first = world.Create("A").AddComponent<Manager>();
     auto& second = world.Create("B").AddComponent<Manager>();
     EXPECT_EQ(Manager::Instance(), &second);
     engine::Object::DestroyImmediate(&first.gameObject());
-    EXPECT_EQ(Manager::Instance(), nullptr) << "the first's destruction clears it although the second lives";
+    EXPECT_EQ(Manager::Instance(), &second) << "destroying an older manager leaves the live one reachable";
+    engine::Object::DestroyImmediate(&second.gameObject());
+    EXPECT_EQ(Manager::Instance(), nullptr);
 }
 
 TEST_F(ExtensionsTest, PersistentSingletonFirstWinsAndIsCreatedOnDemand) {
