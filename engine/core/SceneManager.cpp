@@ -111,7 +111,11 @@ void SceneManager::ProcessPendingLoad() {
     // The old scene object stays alive until the events that name it have run.
     std::unique_ptr<Scene> previous = runtime.ReplaceActiveScene(std::move(fresh));
     Scene& current = runtime.activeScene();
-    for (GameObject* root : roots) runtime.WakeTree(*root);
+    // A root's Awake may destroy a later root at once: hold them by Ref.
+    std::vector<Ref<GameObject>> toWake(roots.begin(), roots.end());
+    for (auto& root : toWake) {
+        if (root) runtime.WakeTree(*root);
+    }
     sceneLoaded.Invoke(current, LoadSceneMode::Single);
     activeSceneChanged.Invoke(*previous, current);
     load.operation->Complete();

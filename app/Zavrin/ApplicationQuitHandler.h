@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+
+// The quit confirmation on the hub object: yes quits, no closes the panel.
+class ApplicationQuitHandler : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> _applicationQuit;
+    // The yes and no buttons; their clicks are bound to QuitApplication and HidePopup.
+    engine::Ref<engine::Behaviour> _yesButton;
+    engine::Ref<engine::Behaviour> _noButton;
+
+    void Start() override;
+    void ShowPopup();
+    void HidePopup();
+    void QuitApplication();
+};

@@ -1,0 +1,231 @@
+#include "app/Zavrin/PluginManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "app/Zavrin/ApplicationQuitHandler.h"
+#include "app/Zavrin/Log.h"
+#include "app/Zavrin/Modules/SceneLoadingHandler/LoadingSceneHandler.h"
+#include "app/Zavrin/SceneHandler.h"
+#include "app/Zavrin/TouchBlockHandler.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Statics.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Screen.h"
+#include "engine/reflect/TypeRegistry.h"
+
+using Zavrin::Modules::SceneLoadingHandler::LoadingSceneHandler;
+using Zavrin::Modules::SceneLoadingHandler::LoadingTransitionType;
+
+ENGINE_STATICS_RESET(PluginManager) {
+    PluginManager::SceneDictionary.clear();
+    PluginManager::isPannelActive = true;
+    PluginManager::forwards = PluginManager::Forwards();
+}
+
+void PluginManager::Missing(const char* operation) {
+    engine::Log::Warning(std::string("PluginManager.") + operation + ": that shell module is not on the hub yet.");
+}
+
+void PluginManager::Awake() {
+    if (instance_) {
+        // A second hub (the splash scene loaded again) changes nothing: it goes at once, before
+        // the modules beside it wake and take over their singletons' Instance.
+        engine::Object::DestroyImmediate(&gameObject());
+        return;
+    }
+    instance_ = engine::Ref<PluginManager>(this);
+    engine::Object::DontDestroyOnLoad(gameObject());
+    engine::Application::backgroundLoadingPriority = engine::ThreadPriority::High;
+    engine::Application::targetFrameRate = 300;
+    engine::Input::multiTouchEnabled = false;
+    engine::Screen::sleepTimeout = engine::SleepTimeout::NeverSleep;
+    Log::Print(
+        "App configuration\nBackground thread priority: HIGH\nTarget frame rate: MAX\nMultitouch enabled: FALSE\n"
+        "Sleep mode: NEVER SLEEP");
+    for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i) {
+        std::string name = std::filesystem::path(engine::SceneUtility::GetScenePathByBuildIndex(i)).stem().string();
+        if (SceneDictionary.count(name)) {
+            engine::Log::Warning("Scene name " + name + " appears twice in the build; keeping build index " +
+                                 std::to_string(SceneDictionary[name]) + ".");
+            continue;
+        }
+        SceneDictionary[name] = i;
+    }
+}
+
+void PluginManager::Start() {
+    _sceneHandler = GetComponent<Zavrin::SceneHandler>();
+    _touchBlockHandler = GetComponent<Zavrin::TouchBlockHandler>();
+    _applicationQuitHandler = GetComponent<ApplicationQuitHandler>();
+    auto find = [this](const char* typeName) -> engine::Ref<engine::Behaviour> {
+        const auto* type = engine::reflect::TypeRegistry::Get().Find(typeName);
+        if (!type) return {};
+        for (auto& component : gameObject().components()) {
+            if (type->fromObject && type->fromObject(component.get())) {
+                return engine::Ref<engine::Behaviour>(dynamic_cast<engine::Behaviour*>(component.get()));
+            }
+        }
+        return {};
+    };
+    _audioHandler = find("Zavrin.Modules.AudioHandler.AudioHandler");
+    _settingsHandler = find("Zavrin.Modules.Settings.SettingsHandler");
+    _popUpDialogHandler = find("Zavrin.Modules.PopUpDialog.PopUpDialogHandler");
+    _rateUsDialogHandler = find("Zavrin.Modules.RateUs.RateUsDialogHandler");
+    _parentalGateHandler = find("Zavrin.Modules.ParentalGate.ParentalGateHandler");
+}
+
+// --- sounds: the audio handler lands with the shell services ---------------------------------
+
+void PluginManager::PlaySound(Zavrin::Modules::AudioHandler::CommonSound) { Missing("PlaySound"); }
+void PluginManager::PlaySound(engine::AudioClip*) { Missing("PlaySound"); }
+void PluginManager::PlaySound(engine::AudioClip*, float) { Missing("PlaySound"); }
+void PluginManager::PlaySoundWithVariation(engine::AudioClip*) { Missing("PlaySoundWithVariation"); }
+void PluginManager::StopSound() { Missing("StopSound"); }
+void PluginManager::StopSound(float) { Missing("StopSound"); }
+void PluginManager::PlayBgSound() { Missing("PlayBgSound"); }
+void PluginManager::PauseBgMusic() { Missing("PauseBgMusic"); }
+void PluginManager::PlayDefaultBgMusic() { Missing("PlayDefaultBgMusic"); }
+void PluginManager::ChangeBgSound(engine::AudioClip*) { Missing("ChangeBgSound"); }
+void PluginManager::SetBgAudioVolume(float) { Missing("SetBgAudioVolume"); }
+bool PluginManager::IsBgmEnabled() const { return engine::PlayerPrefs::GetInt("music", 1) == 1; }
+bool PluginManager::IsSfxEnabled() const { return engine::PlayerPrefs::GetInt("sounds", 1) == 1; }
+
+// --- scenes ------------------------------------------------------------------------------------
+
+void PluginManager::SwitchScene(GameScenes scenes, Callback behindLoading, engine::Event<>* afterReveal) {
+    SwitchScene(int(scenes), std::move(behindLoading), afterReveal);
+}
+
+void PluginManager::SwitchScene(int buildIndex, Callback behindLoading, engine::Event<>* afterReveal) {
+    if (!_sceneHandler) return Missing("SwitchScene");
+    _sceneHandler->SwitchScene(buildIndex, std::move(behindLoading), afterReveal);
+}
+
+void PluginManager::SwitchSceneAndWait(GameScenes scenes, bool showLoading, Callback behindLoading,
+                                       engine::Event<>* afterReveal) {
+    if (!_sceneHandler) return Missing("SwitchSceneAndWait");
+    _sceneHandler->SwitchSceneAndWait(int(scenes), showLoading, std::move(behindLoading), afterReveal);
+}
+
+void PluginManager::RevealScene() {
+    if (!_sceneHandler) return Missing("RevealScene");
+    _sceneHandler->RevealScene(nullptr);
+}
+
+void PluginManager::ShowLoadingTransition(int loadingTransitionType) {
+    if (LoadingSceneHandler* curtain = LoadingSceneHandler::Instance()) {
+        curtain->StartLoading(LoadingTransitionType(loadingTransitionType));
+    } else {
+        Missing("ShowLoadingTransition");
+    }
+}
+
+void PluginManager::StopLoadingTransition(engine::Event<>* endCallback) {
+    if (LoadingSceneHandler* curtain = LoadingSceneHandler::Instance()) curtain->StopLoading(endCallback);
+    else Missing("StopLoadingTransition");
+}
+
+// --- pop-ups, settings, touch, quit ------------------------------------------------------------
+
+void PluginManager::ShowPopUpWithNoButton(const std::string&, const std::string&, bool) { Missing("ShowPopUpWithNoButton"); }
+void PluginManager::ShowPopUpWithSingleButton(const std::string&, const std::string&, const std::string&, Callback, bool) {
+    Missing("ShowPopUpWithSingleButton");
+}
+void PluginManager::ShowPopUpWithDoubleButton(const std::string&, const std::string&, const std::string&, Callback,
+                                              const std::string&, Callback, bool) {
+    Missing("ShowPopUpWithDoubleButton");
+}
+void PluginManager::HidePopUpDialog() { Missing("HidePopUpDialog"); }
+void PluginManager::ShowSettings() { Missing("ShowSettings"); }
+void PluginManager::HideSettings() { Missing("HideSettings"); }
+
+void PluginManager::BlockTouch(bool value) {
+    if (_touchBlockHandler) _touchBlockHandler->BlockTouch(value);
+}
+
+bool PluginManager::IsTouchEnabled() const { return !_touchBlockHandler || _touchBlockHandler->IsTouchEnabled(); }
+
+void PluginManager::ShowApplicationQuitPopup() {
+    if (_applicationQuitHandler) _applicationQuitHandler->ShowPopup();
+    else Missing("ShowApplicationQuitPopup");
+}
+
+void PluginManager::HideApplicationQuitPopup() {
+    if (_applicationQuitHandler) _applicationQuitHandler->HidePopup();
+    else Missing("HideApplicationQuitPopup");
+}
+
+// --- gate, rate-us, links ----------------------------------------------------------------------
+
+void PluginManager::ShowParentalGate(Callback) {
+    // Never runs the adult's action without a gate in front of it.
+    Missing("ShowParentalGate");
+}
+
+void PluginManager::OpenRateUsDialog(int) { Missing("OpenRateUsDialog"); }
+void PluginManager::ShowNativeRateUs() { Missing("ShowNativeRateUs"); }
+
+void PluginManager::ShowRateUsDialog() {
+    if (engine::PlayerPrefs::GetInt("Rated", 0) == 1) {
+        Log::Print("Native Rateus Called");
+        ShowNativeRateUs();
+    } else {
+        Log::Print("Custom Rateus Called");
+        OpenRateUsDialog(0);
+    }
+}
+
+void PluginManager::OpenRateUsInStore() { engine::Application::OpenURL("market://details?id=" + engine::Application::identifier); }
+
+void PluginManager::OpenPage(const std::string& page, bool showParentalGate, bool playButtonClickSound) {
+    if (playButtonClickSound) PlaySound(Zavrin::Modules::AudioHandler::CommonSound::ButtonClick);
+    std::string url = websiteAddress + page;
+    if (showParentalGate) ShowParentalGate([url] { engine::Application::OpenURL(url); });
+    else engine::Application::OpenURL(url);
+}
+
+void PluginManager::OpenPrivacyPolicy(bool showParentalGate, bool playButtonClickSound) {
+    OpenPage("privacypolicy.php", showParentalGate, playButtonClickSound);
+}
+
+void PluginManager::OpenTermsOfService(bool showParentalGate, bool playButtonClickSound) {
+    OpenPage("terms_of_service.php", showParentalGate, playButtonClickSound);
+}
+
+void PluginManager::ShowNoInternetPopUp() { Missing("ShowNoInternetPopUp"); }
+void PluginManager::ShowInternalIssuePopUp() { Missing("ShowInternalIssuePopUp"); }
+
+bool PluginManager::HasInternetConnection(const Callback& onNoInternetConnection) {
+    // Offline until the connectivity probe reports otherwise.
+    bool online = forwards.hasInternet && forwards.hasInternet();
+    if (!online && onNoInternetConnection) onNoInternetConnection();
+    return online;
+}
+
+bool PluginManager::CountryIsRussia() {
+    std::string country = forwards.remoteConfigString ? forwards.remoteConfigString("Country") : "global";
+    if (country == "russia") return true;
+    std::string region = engine::Device::region();
+    std::transform(region.begin(), region.end(), region.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return region == "RU";
+}
+
+ENGINE_REFLECT(PluginManager, "PluginManager") {
+    type.Base<engine::Behaviour>();
+    type.Field("showLog", &PluginManager::showLog);
+    type.Method("ShowSettings", &PluginManager::ShowSettings);
+    type.Method("HideSettings", &PluginManager::HideSettings);
+    type.Method("ShowRateUsDialog", &PluginManager::ShowRateUsDialog);
+    type.Method("OpenRateUsInStore", &PluginManager::OpenRateUsInStore);
+    type.Method("BlockTouch", &PluginManager::BlockTouch);
+    type.Method("RevealScene", &PluginManager::RevealScene);
+    type.Method("ShowApplicationQuitPopup", &PluginManager::ShowApplicationQuitPopup);
+    type.Method("HideApplicationQuitPopup", &PluginManager::HideApplicationQuitPopup);
+    type.Method("SwitchScene", &PluginManager::SwitchSceneTo);
+}

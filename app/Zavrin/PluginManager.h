@@ -1,0 +1,125 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Zavrin/GameScenes.h"
+#include "app/Zavrin/Modules/AudioHandler/CommonSound.h"
+#include "engine/core/Behaviour.h"
+#include "engine/event/Event.h"
+
+namespace engine {
+class AudioClip;
+}
+namespace Zavrin {
+class SceneHandler;
+class TouchBlockHandler;
+}
+class ApplicationQuitHandler;
+
+// The app's hub: one persistent component reached through PluginManager::Instance(). It applies
+// the app-wide engine settings when created, keeps the scene-name table and forwards to the shell
+// modules that sit on its own object. A forward whose module is not on the hub logs and does nothing.
+class PluginManager : public engine::Behaviour {
+public:
+    using Callback = std::function<void()>;
+
+    // Label -> asset type name, handed to the hub's own catalogue front.
+    std::vector<std::pair<std::string, std::string>> _assetCatalogLabelsAndTypes = {
+        {"Audios", "AudioClip"}, {"Sprites", "Sprite"}, {"SpriteAtlas", "SpriteAtlas"}, {"Json", "TextAsset"},
+        {"GamePrefabs", "GameObject"}};
+    bool showLog = true;
+    bool IsScrollAnimationPlayed = false;
+
+    static PluginManager* Instance() { return instance_.get(); }
+    // Scene file name (no folder, no extension) -> build index.
+    static inline std::map<std::string, int> SceneDictionary;
+    static inline bool isPannelActive = true;
+
+    void Awake() override;
+    void Start() override;
+
+    // --- sounds -------------------------------------------------------------------------------
+    void PlaySound(Zavrin::Modules::AudioHandler::CommonSound soundName);
+    void PlaySound(engine::AudioClip* soundAudioClip);
+    void PlaySound(engine::AudioClip* soundAudioClip, float fadeInDuration);
+    void PlaySoundWithVariation(engine::AudioClip* soundAudioClip);
+    void StopSound();
+    void StopSound(float fadeDuration);
+    void PlayBgSound();
+    void PauseBgMusic();
+    void PlayDefaultBgMusic();
+    void ChangeBgSound(engine::AudioClip* bgAudioClip);
+    void SetBgAudioVolume(float volume);
+    bool IsBgmEnabled() const;
+    bool IsSfxEnabled() const;
+
+    // --- scenes and the loading curtain ----------------------------------------------------
+    void SwitchScene(GameScenes scenes, Callback behindLoading = nullptr, engine::Event<>* afterReveal = nullptr);
+    void SwitchScene(int buildIndex, Callback behindLoading = nullptr, engine::Event<>* afterReveal = nullptr);
+    void SwitchSceneAndWait(GameScenes scenes, bool showLoading, Callback behindLoading = nullptr,
+                            engine::Event<>* afterReveal = nullptr);
+    void RevealScene();
+    // The build-index switch for buttons and events bound in scene data.
+    void SwitchSceneTo(int buildIndex) { SwitchScene(buildIndex); }
+    void ShowLoadingTransition(int loadingTransitionType);
+    void StopLoadingTransition(engine::Event<>* endCallback);
+
+    // --- pop-ups, settings, touch blocker, quit dialog ------------------------------------
+    void ShowPopUpWithNoButton(const std::string& title, const std::string& message, bool hideTitle = false);
+    void ShowPopUpWithSingleButton(const std::string& title, const std::string& message, const std::string& btnLabel,
+                                   Callback onBtnClick, bool hideTitle = false);
+    void ShowPopUpWithDoubleButton(const std::string& title, const std::string& message,
+                                   const std::string& positivebtnLabel, Callback onPositiveBtnClick,
+                                   const std::string& negativebtnLabel, Callback onNegativeBtnClick,
+                                   bool hideTitle = false);
+    void HidePopUpDialog();
+    void ShowSettings();
+    void HideSettings();
+    void BlockTouch(bool value);
+    bool IsTouchEnabled() const;
+    void ShowApplicationQuitPopup();
+    void HideApplicationQuitPopup();
+
+    // --- parental gate, rate-us, links -------------------------------------------------------
+    // The action runs only after an adult passes the gate; without a gate it never runs.
+    void ShowParentalGate(Callback onAccessGranted);
+    void OpenRateUsDialog(int index);
+    static void ShowNativeRateUs();
+    void ShowRateUsDialog();
+    void OpenRateUsInStore();
+    void OpenPrivacyPolicy(bool showParentalGate, bool playButtonClickSound);
+    void OpenTermsOfService(bool showParentalGate, bool playButtonClickSound);
+    void ShowNoInternetPopUp();
+    void ShowInternalIssuePopUp();
+
+    // The connectivity probe's last result; when false, runs the optional action first.
+    static bool HasInternetConnection(const Callback& onNoInternetConnection = nullptr);
+    static bool CountryIsRussia();
+
+    // Modules that land later install what the hub forwards to.
+    struct Forwards {
+        std::function<bool()> hasInternet;
+        std::function<std::string(const std::string&)> remoteConfigString;
+    };
+    static inline Forwards forwards;
+
+    engine::Ref<Zavrin::SceneHandler> _sceneHandler;
+    engine::Ref<Zavrin::TouchBlockHandler> _touchBlockHandler;
+    engine::Ref<ApplicationQuitHandler> _applicationQuitHandler;
+    // Shell modules reached by their registered operations until their own types land here.
+    engine::Ref<engine::Behaviour> _audioHandler;
+    engine::Ref<engine::Behaviour> _settingsHandler;
+    engine::Ref<engine::Behaviour> _popUpDialogHandler;
+    engine::Ref<engine::Behaviour> _rateUsDialogHandler;
+    engine::Ref<engine::Behaviour> _parentalGateHandler;
+
+    // The site that serves the privacy and terms pages (a setting).
+    static inline std::string websiteAddress = "https://bakery.example/";
+
+private:
+    void OpenPage(const std::string& page, bool showParentalGate, bool playButtonClickSound);
+    static void Missing(const char* operation);
+    static inline engine::Ref<PluginManager> instance_;
+};

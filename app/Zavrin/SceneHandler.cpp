@@ -1,0 +1,70 @@
+#include "app/Zavrin/SceneHandler.h"
+
+#include "app/Zavrin/Log.h"
+#include "app/Zavrin/Modules/SceneLoadingHandler/LoadingSceneHandler.h"
+#include "app/Zavrin/PluginManager.h"
+#include "app/Zavrin/SceneTransitionEventHandler.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/reflect/TypeRegistry.h"
+
+using Zavrin::Modules::SceneLoadingHandler::LoadingSceneHandler;
+using Zavrin::Modules::SceneLoadingHandler::LoadingTransitionType;
+
+namespace Zavrin {
+
+void SceneHandler::SwitchScene(int sceneNo, std::function<void()> behindLoading, engine::Event<>* afterReveal) {
+    StartRoutine(LoadScene(sceneNo, true, true, std::move(behindLoading), afterReveal));
+}
+
+void SceneHandler::SwitchSceneAndWait(int sceneNo, bool showLoading, std::function<void()> behindLoading,
+                                      engine::Event<>* afterReveal) {
+    StartRoutine(LoadScene(sceneNo, showLoading, false, std::move(behindLoading), afterReveal));
+}
+
+void SceneHandler::RevealScene(engine::Event<>* afterReveal) {
+    if (LoadingSceneHandler* curtain = LoadingSceneHandler::Instance()) curtain->StopLoading(afterReveal);
+    else if (PluginManager* hub = PluginManager::Instance()) hub->BlockTouch(false);
+}
+
+engine::Routine SceneHandler::LoadScene(int sceneNo, bool showLoading, bool autoReveal,
+                                        std::function<void()> behindLoading, engine::Event<>* afterReveal) {
+    if (showLoading) {
+        if (LoadingSceneHandler* curtain = LoadingSceneHandler::Instance()) {
+            curtain->StartLoading(LoadingTransitionType::DefaultTransition);
+        }
+    }
+    co_await engine::WaitForSeconds(0.5f);
+    if (behindLoading) behindLoading();
+    co_await engine::WaitForSeconds(0.5f);
+    auto operation = engine::SceneManager::LoadSceneAsync(sceneNo);
+    co_await operation;
+    if (engine::SceneManager::GetActiveScene().buildIndex() != sceneNo) {
+        // The load failed and the current scene stays: still reveal, or touch would stay blocked.
+        ::Log::PrintError("Scene " + std::to_string(sceneNo) + " could not be loaded.");
+        RevealScene(nullptr);
+        co_return;
+    }
+    ::Log::Print("Scene Loaded.");
+    if (autoReveal) RevealScene(afterReveal);
+}
+
+engine::Routine SceneHandler::OpenScene(SceneEvent sceneEvent) {
+    co_await engine::WaitUntil([] { return SceneTransitionEventHandler::IsLoadAnimationComplete; });
+    if (transitionAnimator) transitionAnimator->Play(revealAnimLabel, -1, 0.0f);
+    if (sceneEvent.OnStart) sceneEvent.OnStart();
+    co_await engine::WaitForSeconds(0.5f);
+    if (PluginManager* hub = PluginManager::Instance()) hub->BlockTouch(false);
+    if (sceneEvent.OnEnd) sceneEvent.OnEnd();
+}
+
+ENGINE_REFLECT(SceneHandler, "Zavrin.SceneHandler") {
+    type.Base<engine::Behaviour>();
+    type.Field("transitionObj", &SceneHandler::transitionObj);
+    type.Field("transitionAnimator", &SceneHandler::transitionAnimator);
+    type.Field("closeAnimLabel", &SceneHandler::closeAnimLabel);
+    type.Field("revealAnimLabel", &SceneHandler::revealAnimLabel);
+}
+
+}  // namespace Zavrin

@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+
+// Where the shell meets modules that land separately: the overlay canvas's panel slide and
+// buttons' click events. Until a module installs its own, panels simply show and hide and
+// button bindings are skipped.
+class ShellHooks {
+public:
+    static inline std::function<void(engine::GameObject&)> showPanel;
+    static inline std::function<void(engine::GameObject&)> hidePanel;
+    // Adds `onClick` (owned by `owner`) to a button component's click event.
+    static inline std::function<void(engine::Behaviour& button, engine::Object& owner, std::function<void()>)> bindClick;
+
+    static void ShowPanel(const engine::Ref<engine::GameObject>& panel) {
+        if (!panel) return;
+        if (showPanel) showPanel(*panel);
+        else panel->SetActive(true);
+    }
+    static void HidePanel(const engine::Ref<engine::GameObject>& panel) {
+        if (!panel) return;
+        if (hidePanel) hidePanel(*panel);
+        else panel->SetActive(false);
+    }
+    static void BindClick(const engine::Ref<engine::Behaviour>& button, engine::Object& owner, std::function<void()> onClick) {
+        if (button && bindClick) bindClick(*button, owner, std::move(onClick));
+    }
+};
