@@ -1,0 +1,75 @@
+// One frame with 1,000 concurrent tweens plus 100 started and 100 killed, against one frame of
+// 1,000 components moving their transforms by hand in Update (the peer, run first).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/testing/World.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenControl.h"
+
+namespace {
+constexpr int CONCURRENT = 1000;
+constexpr int CHURN = 100;
+
+// The same back-and-forth move a yoyo tween makes, written by hand.
+struct Mover : engine::Behaviour {
+    float elapsed = 0.0f;
+    void Update() override {
+        elapsed += engine::Time::deltaTime;
+        const float t = engine::Mathf::PingPong(elapsed, 1.0f);
+        const float eased = -t * (t - 2.0f);
+        transform().SetPosition(engine::Vector3::LerpUnclamped({0, 0, 0}, {5, 3, 0}, eased));
+    }
+};
+
+double plainNanos = 0;
+
+template <class F>
+double NanosPerRound(benchmark::State& state, F&& frame) {
+    auto start = std::chrono::steady_clock::now();
+    int64_t rounds = 0;
+    for (auto _ : state) {
+        frame();
+        ++rounds;
+    }
+    std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+    return rounds > 0 ? spent.count() / double(rounds) : 0.0;
+}
+
+void BM_PlainUpdateMovers(benchmark::State& state) {
+    engine::testing::World world;
+    for (int i = 0; i < CONCURRENT; ++i) world.Create("Mover").AddComponent<Mover>();
+    world.Frame();
+    plainNanos = NanosPerRound(state, [&] { world.Frame(); });
+}
+BENCHMARK(BM_PlainUpdateMovers)->Unit(benchmark::kMicrosecond);
+
+void BM_TweenFrameWithChurn(benchmark::State& state) {
+    using namespace engine::tween;
+    engine::testing::World world;
+    for (int i = 0; i < CONCURRENT; ++i) {
+        MoveTo(world.Create("Tweened").transform(), {5, 3, 0}, 1.0f).SetLoops(-1, LoopType::Yoyo);
+    }
+    std::vector<engine::Transform*> churned;
+    for (int i = 0; i < CHURN; ++i) churned.push_back(&world.Create("Churned").transform());
+    std::vector<Tween> previous;
+    world.Frame();
+    const double nanos = NanosPerRound(state, [&] {
+        for (auto& tween : previous) tween.Kill();
+        previous.clear();
+        for (auto* transform : churned)
+            previous.push_back(ScaleTo(*transform, 2.0f, 0.5f).SetEase(Ease::OutBack));
+        world.Frame();
+    });
+    state.counters["active_tweens"] = ActiveTweenCount();
+    if (plainNanos > 0) state.counters["ratio_to_plain_updates"] = nanos / plainNanos;
+}
+BENCHMARK(BM_TweenFrameWithChurn)->Unit(benchmark::kMicrosecond);
+}  // namespace

@@ -1,0 +1,312 @@
+#include "engine/tween/TweenCore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Runtime.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine::tween::detail {
+
+double SequenceItem::End() const {
+    return tween ? start + tween->FullDuration() : start;
+}
+
+bool TweenCore::TargetsAlive() const {
+    return (!target.IsAssigned() || target.get()) && (!link.IsAssigned() || link.get());
+}
+
+bool TweenCore::Aborted() const {
+    for (const TweenCore* t = this; t; t = t->parent) {
+        if (t->killed) return true;
+    }
+    return false;
+}
+
+double TweenCore::FullDuration() const {
+    if (Infinite()) return std::numeric_limits<double>::infinity();
+    return double(duration) * double(std::max(loops, 1));
+}
+
+float TweenCore::EaseAt(float t) const {
+    if (customEase) return customEase(t);
+    return EvaluateEase(ease, t, easeParam1, easeParam2);
+}
+
+void TweenCore::Fire(const TweenCallback& callback, const char* what) const {
+    if (!callback) return;
+    // A copy: the callback may replace itself (OnComplete inside OnComplete) while it runs.
+    TweenCallback call = callback;
+    Guarded(what, target.get(), call);
+}
+
+bool TweenCore::Startup() {
+    if (!captured) {
+        captured = true;
+        if (plugin && !Guarded("tween start", target.get(), [&] { plugin->Capture(relative); })) {
+            TweenManager::Get().Kill(*this, false, false);
+            return false;
+        }
+    }
+    if (!startedUp) {
+        startedUp = true;
+        // Nested tweens keep their duration: a sequence's timeline is fixed when it is built.
+        if (speedBased && plugin && !parent) {
+            const float speed = duration;
+            duration = speed > 0.0f ? plugin->Distance() / speed : 0.0f;
+        }
+    }
+    return true;
+}
+
+void TweenCore::Goto(double position, bool own, bool nested) {
+    if (isSequence)
+        GotoSequence(position, own, nested);
+    else
+        GotoTweener(position, own);
+}
+
+void TweenCore::ApplyAt(int loopIndex, float t) {
+    if (!plugin) return;
+    const bool backward = loopType == LoopType::Yoyo && loopIndex % 2 == 1;
+    const float linear = backward ? 1.0f - t : t;
+    const int loopOffset = loopType == LoopType::Incremental ? loopIndex : 0;
+    if (!Guarded("tween", target.get(), [&] { plugin->Apply(EaseAt(linear), linear, loopOffset); })) {
+        TweenManager::Get().Kill(*this, false, false);
+    }
+}
+
+void TweenCore::GotoTweener(double position, bool own) {
+    const double full = FullDuration();
+    const bool finished = !Infinite() && position + TIME_EPSILON >= full;
+    position = finished ? full : std::max(position, 0.0);
+    int loopIndex;
+    float t;
+    int newCompleted;
+    if (finished) {
+        loopIndex = std::max(loops, 1) - 1;
+        t = 1.0f;
+        newCompleted = std::max(loops, 1);
+    } else if (duration <= 0.0f) {
+        // Infinite loops of no length: one loop per step.
+        loopIndex = completedLoops;
+        t = 1.0f;
+        newCompleted = completedLoops + 1;
+    } else {
+        loopIndex = int(std::floor((position + TIME_EPSILON) / duration));
+        t = float(std::clamp((position - loopIndex * double(duration)) / duration, 0.0, 1.0));
+        newCompleted = loopIndex;
+    }
+    elapsed = position;
+    ApplyAt(loopIndex, t);
+    if (Aborted()) return;
+    if (own) {
+        Fire(onUpdate, "tween OnUpdate");
+        if (Aborted()) return;
+    }
+    const int crossed = newCompleted - completedLoops;
+    completedLoops = newCompleted;
+    if (own) {
+        for (int i = 0; i < crossed && onStepComplete; ++i) {
+            Fire(onStepComplete, "tween OnStepComplete");
+            if (Aborted()) return;
+        }
+    }
+    if (!finished) {
+        complete = false;
+    } else if (!complete) {
+        complete = true;
+        if (own) Fire(onComplete, "tween OnComplete");
+    }
+}
+
+void TweenCore::GotoSequence(double position, bool own, bool nested) {
+    if (position + TIME_EPSILON < elapsed) {
+        // Going back (an eased parent timeline, a backward pass): replay silently from the start.
+        Rewind();
+        nested = false;
+    }
+    const double full = FullDuration();
+    const bool finished = !Infinite() && position + TIME_EPSILON >= full;
+    position = finished ? full : std::max(position, 0.0);
+    while (!Aborted()) {
+        const int pass = completedLoops;
+        const double passStart = pass * double(duration);
+        if (duration > 0.0f && position + TIME_EPSILON < passStart + duration) {
+            RenderPass(pass, position - passStart, nested);
+            break;
+        }
+        RenderPass(pass, duration, nested);
+        if (Aborted()) return;
+        completedLoops = pass + 1;
+        if (own) {
+            Fire(onStepComplete, "tween OnStepComplete");
+            if (Aborted()) return;
+        }
+        if (!Infinite() && completedLoops >= std::max(loops, 1)) break;
+        BeginPass(completedLoops);
+        if (duration <= 0.0f && Infinite()) break;
+    }
+    if (Aborted()) return;
+    elapsed = position;
+    if (own) {
+        Fire(onUpdate, "tween OnUpdate");
+        if (Aborted()) return;
+    }
+    if (!finished) {
+        complete = false;
+    } else if (!complete) {
+        complete = true;
+        if (own) Fire(onComplete, "tween OnComplete");
+    }
+}
+
+void TweenCore::RenderPass(int pass, double toLocal, bool nested) {
+    const bool backward = loopType == LoopType::Yoyo && pass % 2 == 1;
+    double timeline = 0.0;
+    if (duration > 0.0f) {
+        float f = float(std::clamp(toLocal / duration, 0.0, 1.0));
+        if (backward) f = 1.0f - f;
+        const float eased = EaseAt(f);
+        timeline = eased == 1.0f ? double(duration) : double(eased) * duration;
+    }
+    if (backward)
+        RenderBackward(timeline, nested);
+    else
+        RenderForward(timeline, nested);
+}
+
+void TweenCore::RenderForward(double timeline, bool nested) {
+    for (auto& item : items) {
+        if (item.passDone) continue;
+        if (item.start > timeline + TIME_EPSILON) break;  // sorted by start: nothing later is reached
+        if (!item.tween) {
+            item.passDone = true;
+            if (nested) Fire(item.callback, "sequence callback");
+            if (Aborted()) return;
+            continue;
+        }
+        TweenCore& child = *item.tween;
+        if (child.killed || !child.TargetsAlive() || !child.Startup()) {
+            item.passDone = true;  // a nested tween dies with its target; the sequence goes on
+            continue;
+        }
+        if (!child.startFired) {
+            child.startFired = true;
+            if (nested) child.Fire(child.onStart, "tween OnStart");
+            if (Aborted()) return;
+        }
+        child.Goto(timeline - item.start, nested, nested);
+        if (Aborted()) return;
+        if (child.complete) item.passDone = true;
+    }
+}
+
+void TweenCore::RenderBackward(double timeline, bool nested) {
+    for (size_t i = items.size(); i-- > 0;) {
+        auto& item = items[i];
+        if (item.passDone || item.End() < timeline - TIME_EPSILON) continue;
+        if (!item.tween) {
+            item.passDone = true;
+            if (nested) Fire(item.callback, "sequence callback");
+            if (Aborted()) return;
+            continue;
+        }
+        TweenCore& child = *item.tween;
+        if (child.killed || !child.TargetsAlive() || !child.Startup()) {
+            item.passDone = true;
+            continue;
+        }
+        const double local = std::max(timeline - item.start, 0.0);
+        child.Goto(local, nested, nested);
+        if (Aborted()) return;
+        if (local <= TIME_EPSILON) item.passDone = true;
+    }
+}
+
+void TweenCore::BeginPass(int pass) {
+    (void)pass;
+    for (auto& item : items) item.passDone = false;
+    // Yoyo passes run back from where the children are; the others start them afresh, last
+    // first, so the earliest tween's start value is what remains.
+    if (loopType == LoopType::Yoyo) return;
+    for (size_t i = items.size(); i-- > 0;) {
+        if (items[i].tween) items[i].tween->Rewind();
+    }
+}
+
+void TweenCore::Rewind() {
+    if (isSequence) {
+        for (size_t i = items.size(); i-- > 0;) {
+            items[i].passDone = false;
+            if (items[i].tween) items[i].tween->Rewind();
+        }
+    } else if (captured && !killed && TargetsAlive()) {
+        ApplyAt(0, 0.0f);
+    }
+    ResetRun();
+}
+
+void TweenCore::ResetRun() {
+    elapsed = 0.0;
+    completedLoops = 0;
+    complete = false;
+}
+
+void TweenCore::Advance(double deltaSeconds) {
+    if (killed) return;
+    if (!TargetsAlive()) {
+        TweenManager::Get().Kill(*this, false, false);
+        return;
+    }
+    if (!playing || complete) return;
+    if (!delayDone) {
+        delayElapsed += deltaSeconds;
+        if (delayElapsed + TIME_EPSILON < delay) return;
+        deltaSeconds = std::max(0.0, delayElapsed - delay);
+        delayDone = true;
+    }
+    if (!Startup()) return;
+    if (!startFired) {
+        startFired = true;
+        Fire(onStart, "tween OnStart");
+        if (Aborted()) return;
+    }
+    Goto(elapsed + deltaSeconds, true, true);
+    if (killed || !complete) return;
+    playing = false;
+    if (autoKill) TweenManager::Get().Kill(*this, false);
+}
+
+void TweenCore::Complete(bool withNestedCallbacks) {
+    if (killed || Infinite()) return;
+    if (!TargetsAlive()) {
+        TweenManager::Get().Kill(*this, false, false);
+        return;
+    }
+    delayDone = true;
+    if (!Startup()) return;
+    if (!startFired) {
+        startFired = true;
+        Fire(onStart, "tween OnStart");
+        if (Aborted()) return;
+    }
+    if (!complete) Goto(FullDuration(), true, withNestedCallbacks);
+    if (killed || !complete) return;
+    playing = false;
+    if (autoKill) TweenManager::Get().Kill(*this, false);
+}
+
+void TweenCore::Restart(bool includeDelay) {
+    if (killed) return;
+    Rewind();
+    if (includeDelay) {
+        delayDone = false;
+        delayElapsed = 0.0;
+    }
+    playing = true;
+    holdFrame = TweenManager::Get().HoldFrameForNow();
+}
+
+}  // namespace engine::tween::detail

@@ -1,0 +1,113 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenId.h"
+#include "engine/tween/TweenPlugin.h"
+#include "engine/tween/TweenTypes.h"
+
+namespace engine::tween::detail {
+
+class TweenCore;
+
+// One entry of a sequence's timeline: a tween or a callback at a time (seconds from the
+// sequence's start, excluding its delay).
+struct SequenceItem {
+    std::unique_ptr<TweenCore> tween;  // null for a callback
+    TweenCallback callback;
+    double start = 0.0;
+    bool passDone = false;  // finished (or fired) in the current pass of the sequence
+    double End() const;
+};
+
+// The state of one tween or sequence, owned by the TweenManager (top-level ones) or by the
+// sequence it was added to. Handles (Tween, Sequence) reach it by id. Times are seconds of game
+// time, or of real time for real-time tweens.
+class TweenCore {
+public:
+    uint64_t id = 0;
+    bool isSequence = false;
+    TweenCore* parent = nullptr;  // the sequence that owns this tween, if any
+    // The tween dies (silently: no OnKill) when either of these dies; unassigned ones never do.
+    Ref<Object> target;
+    Ref<Object> link;
+    TweenId tweenId;
+    std::unique_ptr<TweenPlugin> plugin;  // null for sequences and delayed calls
+    std::vector<SequenceItem> items;      // sequences: sorted by start
+    double lastInsertTime = 0.0;          // sequences: where Join inserts
+
+    // Options.
+    float duration = 0.0f;  // one loop; the speed (units per second) while speed-based and not started
+    float delay = 0.0f;
+    int loops = 1;  // -1: infinite
+    LoopType loopType = LoopType::Restart;
+    Ease ease = DEFAULT_EASE;
+    float easeParam1 = EASE_DEFAULT_PARAM;
+    float easeParam2 = EASE_DEFAULT_PARAM;
+    EaseFunction customEase;
+    bool relative = false;
+    bool realTime = false;
+    bool speedBased = false;
+    bool autoKill = true;
+
+    // Run state.
+    bool playing = true;
+    bool delayDone = false;
+    bool captured = false;   // start values read (or written by From)
+    bool startedUp = false;  // speed-based duration resolved
+    bool startFired = false;
+    bool complete = false;
+    bool killed = false;
+    double elapsed = 0.0;  // excluding the delay, including completed loops
+    double delayElapsed = 0.0;
+    int completedLoops = 0;
+    // The frame whose tween phase does not advance it: it was created, played or restarted in
+    // that frame before the phase ran (-1: none).
+    int holdFrame = -1;
+
+    TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
+
+    bool TargetsAlive() const;
+    // True when this tween or a sequence that owns it has been killed.
+    bool Aborted() const;
+    bool Infinite() const { return loops < 0; }
+    // All loops (infinity for infinite loops), excluding the delay.
+    double FullDuration() const;
+    float EaseAt(float t) const;
+
+    // Reads start values and resolves a speed-based duration; false when that failed (the
+    // error is logged and the tween killed).
+    bool Startup();
+    // Moves to `position` (seconds, excluding the delay, including loops) and writes the values.
+    // `own` fires this tween's OnUpdate/OnStepComplete/OnComplete; `nested` fires the callbacks
+    // of what a sequence holds.
+    void Goto(double position, bool own, bool nested);
+    // Back to position 0 without callbacks, writing start values where they were read.
+    void Rewind();
+
+    // One frame for a top-level tween: delay, start, advance, auto-kill.
+    void Advance(double deltaSeconds);
+    void Complete(bool withNestedCallbacks);
+    void Restart(bool includeDelay);
+
+    void Fire(const TweenCallback& callback, const char* what) const;
+
+private:
+    void GotoTweener(double position, bool own);
+    void GotoSequence(double position, bool own, bool nested);
+    void ApplyAt(int loopIndex, float t);
+    void RenderPass(int pass, double toLocal, bool nested);
+    void RenderForward(double timeline, bool nested);
+    void RenderBackward(double timeline, bool nested);
+    void BeginPass(int pass);
+    void ResetRun();
+};
+
+// Seconds within which two times count as equal (frame steps accumulate float error).
+inline constexpr double TIME_EPSILON = 1e-6;
+
+}  // namespace engine::tween::detail

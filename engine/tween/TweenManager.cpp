@@ -1,0 +1,136 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+
+#include "engine/core/FrameHooks.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+
+namespace engine::tween {
+
+namespace {
+[[maybe_unused]] const int TWEEN_HOOK = FrameHooks::Add(
+    FramePhase::Tweens, [] { TweenManager::Get().Update(Time::deltaTime, Time::unscaledDeltaTime); }, 0,
+    "tweens");
+}  // namespace
+
+ENGINE_STATICS_RESET(TweenManager) {
+    TweenManager::Get().Reset();
+}
+
+TweenManager& TweenManager::Get() {
+    static TweenManager manager;
+    return manager;
+}
+
+detail::TweenCore& TweenManager::Create(bool sequence) {
+    auto core = std::make_unique<detail::TweenCore>();
+    core->id = ++nextId_;
+    core->isSequence = sequence;
+    if (sequence) core->ease = Ease::Linear;
+    core->holdFrame = HoldFrameForNow();
+    detail::TweenCore& result = *core;
+    byId_[result.id] = &result;
+    pending_.push_back(std::move(core));
+    ++liveCount_;
+    return result;
+}
+
+detail::TweenCore* TweenManager::Find(uint64_t id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+std::unique_ptr<detail::TweenCore> TweenManager::Adopt(detail::TweenCore& tween) {
+    auto take =
+        [&](std::vector<std::unique_ptr<detail::TweenCore>>& list) -> std::unique_ptr<detail::TweenCore> {
+        // Most adoptions take a tween created a moment ago: search from the back.
+        for (size_t i = list.size(); i-- > 0;) {
+            if (list[i].get() == &tween) {
+                --liveCount_;
+                return std::move(list[i]);  // leaves a null slot, removed at the next compaction
+            }
+        }
+        return nullptr;
+    };
+    if (auto owned = take(pending_)) return owned;
+    return take(active_);
+}
+
+void TweenManager::Unregister(detail::TweenCore& tween) {
+    byId_.erase(tween.id);
+    for (auto& item : tween.items) {
+        if (item.tween && !item.tween->killed) {
+            item.tween->killed = true;
+            Unregister(*item.tween);
+        }
+    }
+}
+
+void TweenManager::Kill(detail::TweenCore& tween, bool complete, bool notify) {
+    if (tween.killed) return;
+    if (complete) {
+        tween.Complete(false);
+        if (tween.killed) return;  // completing auto-killed it
+    }
+    tween.killed = true;
+    tween.playing = false;
+    Unregister(tween);
+    if (!tween.parent) --liveCount_;
+    if (notify) tween.Fire(tween.onKill, "tween OnKill");
+}
+
+int TweenManager::ForEach(const std::function<bool(const detail::TweenCore&)>& filter,
+                          const std::function<void(detail::TweenCore&)>& action) {
+    std::vector<uint64_t> chosen;
+    for (auto* list : {&active_, &pending_}) {
+        for (auto& core : *list) {
+            if (core && !core->killed && filter(*core)) chosen.push_back(core->id);
+        }
+    }
+    // By id: an action may kill or create others, and a killed tween is never visited again.
+    for (uint64_t id : chosen) {
+        detail::TweenCore* core = Find(id);
+        if (core && !core->parent) action(*core);
+    }
+    return int(chosen.size());
+}
+
+int TweenManager::HoldFrameForNow() const {
+    return lastUpdateFrame_ == Time::frameCount ? -1 : Time::frameCount;
+}
+
+void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
+    lastUpdateFrame_ = Time::frameCount;
+    for (auto& core : pending_) {
+        if (core) active_.push_back(std::move(core));
+    }
+    pending_.clear();
+    // Tweens created by callbacks meanwhile wait in pending_ for the next frame.
+    const size_t count = active_.size();
+    for (size_t i = 0; i < count; ++i) {
+        detail::TweenCore* core = active_[i].get();
+        if (!core || core->killed) continue;
+        double step = core->realTime ? unscaledDeltaTime : deltaTime;
+        if (core->holdFrame == Time::frameCount) step = 0.0;
+        if (!Guarded("tween", core->target.get(), [&] { core->Advance(step); })) Kill(*core, false, false);
+    }
+    active_.erase(std::remove_if(active_.begin(), active_.end(),
+                                 [](const auto& core) { return !core || core->killed; }),
+                  active_.end());
+}
+
+int TweenManager::ActiveCount() const {
+    return liveCount_;
+}
+
+void TweenManager::Reset() {
+    active_.clear();
+    pending_.clear();
+    byId_.clear();
+    lastUpdateFrame_ = -1;
+    liveCount_ = 0;
+}
+
+}  // namespace engine::tween
