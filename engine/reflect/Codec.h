@@ -58,6 +58,8 @@ std::optional<int> EnumValueOf(std::type_index type, const std::string& member);
 bool ParseBindMode(const std::string& text, BindMode& out);
 Value ReadBindingArg(const nlohmann::json& value, ArgType type, ReadContext& context);
 ArgType GuessArgType(const nlohmann::json& value);
+// True when `target` has a one-argument operation of that name (or its type is unknown).
+bool TakesArgument(Object* target, const std::string& method);
 
 template <class T, class Enable = void>
 struct Codec {
@@ -211,10 +213,10 @@ struct Codec<Event<Args...>> {
             } else if (item.contains("arg")) {
                 binding.mode = BindMode::Constant;
             } else {
-                binding.mode = sizeof...(Args) == 1 ? BindMode::Dynamic : BindMode::Void;
-                if (binding.mode == BindMode::Dynamic && binding.argType == ArgType::None) {
-                    binding.argType = ArgType::None;  // the operation's own overload decides
-                }
+                // A one-argument event passes its argument on, unless the operation takes none.
+                binding.mode = sizeof...(Args) == 1 && TakesArgument(binding.target.get(), binding.method)
+                                   ? BindMode::Dynamic
+                                   : BindMode::Void;
             }
             if (binding.mode == BindMode::Constant) {
                 if (!item.contains("arg")) throw FieldError("[" + std::to_string(i) + "]: constant binding without arg");

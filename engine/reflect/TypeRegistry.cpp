@@ -156,6 +156,17 @@ bool InvokeMethod(Object& target, const std::string& method, const Value& arg, A
     return true;
 }
 
+bool TakesArgument(Object* target, const std::string& method) {
+    const TypeInfo* type = target ? TypeRegistry::Get().OfObject(*target) : nullptr;
+    if (!type) return true;
+    auto candidates = type->FindMethods(method);
+    if (candidates.empty()) return true;
+    for (auto& [candidate, owner] : candidates) {
+        if (candidate->argType != ArgType::None) return true;
+    }
+    return false;
+}
+
 bool HasRoutineMethod(const Object& target, const std::string& method) {
     const TypeInfo* type = TypeRegistry::Get().OfObject(target);
     if (!type) return false;

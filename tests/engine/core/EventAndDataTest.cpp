@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "Probe.h"
@@ -8,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/data/AssetLoaders.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/testing/World.h"
 
@@ -71,6 +75,17 @@ TEST_F(DataTest, DynamicBindingsPassTheEventArgumentAndDeadTargetsAreSkipped) {
     EXPECT_EQ(b->value, 42);
     engine::Object::DestroyImmediate(b);
     EXPECT_NO_THROW(a->onNumber.Invoke(1));
+}
+
+TEST_F(DataTest, AOneArgumentEventBoundToANoArgumentOperationCallsItWithoutTheArgument) {
+    std::string error;
+    ASSERT_TRUE(Build(R"([{"name": "A", "id": "a", "components": [{"type": "Tests.Probe", "fields": {
+            "onNumber": [{"target": {"ref": "a/Tests.Probe"}, "method": "Poke"}]}}]}])",
+                      error))
+        << error;
+    Journal().clear();
+    GameObject::Find("A")->GetComponent<Probe>()->onNumber.Invoke(5);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.Poke"}));
 }
 
 TEST_F(DataTest, AnExceptionInAListenerPropagatesAndSkipsTheRest) {
@@ -158,6 +173,10 @@ TEST_F(DataTest, LoaderErrorsNameFileObjectAndFieldAndLoadNothing) {
 }
 
 TEST_F(DataTest, SceneLoadSwapsScenesWithEventsAndDontDestroyOnLoadSurvives) {
+    std::filesystem::path root = std::filesystem::path(world.persistentPath()) / "data";
+    std::filesystem::create_directories(root / "scenes");
+    std::ofstream(root / "scenes" / "SplashScene.scene") << R"([{"name": "Splash"}])";
+    engine::data::AssetLoaders::SetDataRoot(root.string());
     engine::SceneManager::SetBuildList({"scenes/SplashScene.scene"});
     GameObject& keeper = world.Create("Keeper");
     engine::Object::DontDestroyOnLoad(keeper);
