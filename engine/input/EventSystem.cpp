@@ -97,6 +97,7 @@ bool EventSystem::IsPointerOverGameObject(int) const {
 void EventSystem::DispatchFrame() {
     EventSystem* system = current();
     if (!system || !system->isActiveAndEnabled()) return;
+    if (pointerBlocker && pointerBlocker()) return;
     if (PointerInputModule* module = system->currentInputModule()) module->Process();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -48,6 +49,9 @@ public:
 
     // Frame step 6 (installed as a frame hook): the current system's module processes input.
     static void DispatchFrame();
+    // When set and true for a frame, no pointer event reaches the scene that frame (something
+    // drawn above every canvas, such as an ad panel, took the pointer).
+    static inline std::function<bool()> pointerBlocker;
 
 private:
     Ref<GameObject> selected_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/FrameHooks.h"
+#include "engine/input/EventSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -74,6 +75,12 @@ float TouchSize() {
 
 const int frameHook = engine::FrameHooks::Add(
     engine::FramePhase::PointerEvents, [] { AdOverlay::ProcessFrame(); }, -1000, "sdk.AdOverlay");
+
+// A shown ad or consent dialog sits above every canvas: the scene under it gets no pointer.
+const bool blockerInstalled = [] {
+    engine::EventSystem::pointerBlocker = [] { return AdOverlay::TookPointerThisFrame() || AdOverlay::IsBlocking(); };
+    return true;
+}();
 
 }  // namespace
 
