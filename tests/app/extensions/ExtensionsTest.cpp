@@ -141,3 +141,40 @@ TEST_F(ExtensionsTest, PersistentSingletonFirstWinsAndIsCreatedOnDemand) {
     EXPECT_FALSE(extraRef) << "the second destroys its own object";
     EXPECT_EQ(Keeper::Instance(), created);
 }
+
+#include "app/extensions/AnimatorExtensions.h"
+#include "app/extensions/Collider2DExtension.h"
+#include "engine/anim/AnimatorController.h"
+
+TEST_F(ExtensionsTest, CollidersOverlappingInXAndYButFarApartInZOverlapAndShapesCopy) {
+    auto& a = world.Create("A");
+    auto& b = world.Create("B");
+    b.transform().SetPosition({0.2f, 0.1f, 50.0f});
+    auto& boxA = a.AddComponent<engine::BoxCollider2D>();
+    auto& boxB = b.AddComponent<engine::BoxCollider2D>();
+    boxA.SetSize({1, 1});
+    boxB.SetSize({1, 1});
+    EXPECT_TRUE(Library::Extensions::Collider2DExtension::IsOverlapping(boxA, boxB));
+    b.transform().SetPosition({3, 0, 0});
+    EXPECT_FALSE(NEL::GameUtils::Collider2DExtension::IsOverlapping(boxA, boxB));
+    boxA.SetSize({2, 3});
+    boxA.SetOffset({0.5f, 0.25f});
+    Library::Extensions::Collider2DExtension::CopyFrom(boxB, boxA);
+    EXPECT_EQ(boxB.size(), engine::Vector2(2, 3));
+    EXPECT_EQ(boxB.offset(), engine::Vector2(0.5f, 0.25f));
+}
+
+TEST_F(ExtensionsTest, AnimatorIsPlayingComparesTheCurrentStateOfALayer) {
+    std::string error;
+    auto controller = engine::AnimatorController::FromJson(
+        nlohmann::json::parse(R"({"layers": [{"states": [{"name": "Idle"}, {"name": "Jump"}]}]})"), "Test", error);
+    ASSERT_TRUE(controller) << error;
+    auto& animator = world.Create("Animated").AddComponent<engine::Animator>();
+    animator.SetRuntimeAnimatorController(engine::Ref<engine::RuntimeAnimatorController>(controller.get()));
+    world.Frame();
+    EXPECT_TRUE(Library::Extensions::AnimatorExtensions::IsPlaying(animator, "Idle", 0));
+    animator.Play("Jump", 0, 0.0f);
+    world.Frame();
+    EXPECT_TRUE(Library::Extensions::AnimatorExtensions::IsPlaying(animator, engine::Animator::StringToHash("Jump"), 0));
+    EXPECT_FALSE(Library::Extensions::AnimatorExtensions::IsPlaying(animator, "Idle", 0));
+}
