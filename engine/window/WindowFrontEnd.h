@@ -1,0 +1,22 @@
+#pragma once
+
+namespace engine {
+
+struct AppOptions;
+
+// The SDL2 window of `bakery` (installed into AppHost from this module's static initialiser):
+// a window of --screen size (--fullscreen: the desktop, scaled) showing Graphics::frame() every
+// frame. The left mouse button is touch 0 and mouse button 0 (positions with y flipped to the
+// bottom-left origin), Escape (and the platform back key) is KeyCode::Escape, letters, digits,
+// space, return, backspace, tab and arrows map to their KeyCodes. Focus changes and minimising
+// raise focus and pause events; the close button quits through OnApplicationQuit. The real clock
+// drives the frame loop, capped at Application::targetFrameRate (60 when not positive) by
+// sleeping, never spinning. --script, --frames and --seconds work as headless, the run ending
+// when the script (or the limit) does.
+class WindowFrontEnd {
+public:
+    // Returns the exit status; without a usable display prints one line and returns 1.
+    static int Run(const AppOptions& options);
+};
+
+}  // namespace engine
