@@ -61,6 +61,10 @@ void Object::DontDestroyOnLoad(Object& object) {
     from->RemoveRoot(target);
     for (GameObject* moved : subtree) persistent.Adopt(from->Release(moved));
     persistent.AddRoot(target);
+    // The moved objects may use assets their scene file loaded: keep those for the run.
+    if (auto* scene = dynamic_cast<Scene*>(from)) {
+        persistent.keptAssets.insert(persistent.keptAssets.end(), scene->keptAssets.begin(), scene->keptAssets.end());
+    }
 }
 
 }  // namespace engine

@@ -179,6 +179,7 @@ struct VideoDecoder::State {
     int height = 0;
     double frameRate = 0.0;
     double duration = 0.0;
+    std::int64_t frameCount = 0;
     int audioChannels = 0;
     int audioFrequency = 0;
     bool draining = false;
@@ -236,6 +237,7 @@ bool VideoDecoder::Open(const std::string& pathOrUrl) {
     state->duration = stream->duration != AV_NOPTS_VALUE   ? Seconds(stream->duration, stream->time_base)
                       : format->duration != AV_NOPTS_VALUE ? double(format->duration) / AV_TIME_BASE
                                                            : 0.0;
+    state->frameCount = stream->nb_frames > 0 ? stream->nb_frames : 0;
     state->audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, state->videoIndex, nullptr, 0);
     if (state->audioIndex >= 0) {
         const AVCodecParameters* audio = format->streams[state->audioIndex]->codecpar;
@@ -266,6 +268,9 @@ double VideoDecoder::frameRate() const {
 }
 double VideoDecoder::duration() const {
     return state_ ? state_->duration : 0.0;
+}
+std::int64_t VideoDecoder::frameCount() const {
+    return state_ ? state_->frameCount : 0;
 }
 bool VideoDecoder::hasAudio() const {
     return state_ && state_->audioIndex >= 0;

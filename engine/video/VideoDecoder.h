@@ -44,6 +44,8 @@ public:
     int height() const;        // pixels
     double frameRate() const;  // frames per second; 0 when the file does not say
     double duration() const;   // seconds; 0 when unknown
+    // Frames of the video stream as the container states them; 0 when it does not.
+    std::int64_t frameCount() const;
     bool hasAudio() const;
     int audioChannels() const;   // as stored in the file
     int audioFrequency() const;  // frames per second
