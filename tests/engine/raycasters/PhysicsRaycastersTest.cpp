@@ -86,3 +86,17 @@ TEST_F(RaycasterTest, The3DRaycasterHitsTheNearestColliderFirst) {
     EXPECT_EQ(nearClicks.downs, 1);
     EXPECT_EQ(farClicks.downs, 0);
 }
+
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
+
+TEST_F(RaycasterTest, AColliderAddedAtRunTimeTakesItsSpritesSize) {
+    auto& texture = engine::NewObject<engine::Texture2D>(200, 100);
+    auto& object = world.Create("Card");
+    auto& renderer = object.AddComponent<engine::SpriteRenderer>();
+    renderer.SetSprite(&engine::Sprite::Create(texture, engine::Rect{0, 0, 200, 100}, engine::Vector2(0.5f, 0.5f), 100.0f));
+    auto& box = object.AddComponent<engine::BoxCollider2D>();
+    EXPECT_NEAR(box.size().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(box.size().y, 1.0f, 1e-4f);
+}
