@@ -6,6 +6,7 @@
 
 #include "app/Zavrin/ApplicationQuitHandler.h"
 #include "app/Zavrin/Log.h"
+#include "app/Zavrin/Modules/AudioHandler/AudioHandler.h"
 #include "app/Zavrin/Modules/SceneLoadingHandler/LoadingSceneHandler.h"
 #include "app/Zavrin/SceneHandler.h"
 #include "app/Zavrin/TouchBlockHandler.h"
@@ -61,6 +62,7 @@ void PluginManager::Awake() {
 
 void PluginManager::Start() {
     _sceneHandler = GetComponent<Zavrin::SceneHandler>();
+    _audioHandler = GetComponent<Zavrin::Modules::AudioHandler::AudioHandler>();
     _touchBlockHandler = GetComponent<Zavrin::TouchBlockHandler>();
     _applicationQuitHandler = GetComponent<ApplicationQuitHandler>();
     auto find = [this](const char* typeName) -> engine::Ref<engine::Behaviour> {
@@ -73,26 +75,59 @@ void PluginManager::Start() {
         }
         return {};
     };
-    _audioHandler = find("Zavrin.Modules.AudioHandler.AudioHandler");
     _settingsHandler = find("Zavrin.Modules.Settings.SettingsHandler");
     _popUpDialogHandler = find("Zavrin.Modules.PopUpDialog.PopUpDialogHandler");
     _rateUsDialogHandler = find("Zavrin.Modules.RateUs.RateUsDialogHandler");
     _parentalGateHandler = find("Zavrin.Modules.ParentalGate.ParentalGateHandler");
+    _assetCatalogHandler = std::make_unique<AssetCatalogHandler>(_assetCatalogLabelsAndTypes);
 }
 
-// --- sounds: the audio handler lands with the shell services ---------------------------------
+// --- sounds ------------------------------------------------------------------------------------
 
-void PluginManager::PlaySound(Zavrin::Modules::AudioHandler::CommonSound) { Missing("PlaySound"); }
-void PluginManager::PlaySound(engine::AudioClip*) { Missing("PlaySound"); }
-void PluginManager::PlaySound(engine::AudioClip*, float) { Missing("PlaySound"); }
-void PluginManager::PlaySoundWithVariation(engine::AudioClip*) { Missing("PlaySoundWithVariation"); }
-void PluginManager::StopSound() { Missing("StopSound"); }
-void PluginManager::StopSound(float) { Missing("StopSound"); }
-void PluginManager::PlayBgSound() { Missing("PlayBgSound"); }
-void PluginManager::PauseBgMusic() { Missing("PauseBgMusic"); }
-void PluginManager::PlayDefaultBgMusic() { Missing("PlayDefaultBgMusic"); }
-void PluginManager::ChangeBgSound(engine::AudioClip*) { Missing("ChangeBgSound"); }
-void PluginManager::SetBgAudioVolume(float) { Missing("SetBgAudioVolume"); }
+void PluginManager::PlaySound(Zavrin::Modules::AudioHandler::CommonSound soundName) {
+    if (!_audioHandler) return Missing("PlaySound");
+    _audioHandler->PlaySound(_audioHandler->GetCommonAudioClip(soundName));
+}
+void PluginManager::PlaySound(engine::AudioClip* soundAudioClip) {
+    if (!_audioHandler) return Missing("PlaySound");
+    _audioHandler->PlaySound(soundAudioClip);
+}
+void PluginManager::PlaySound(engine::AudioClip* soundAudioClip, float fadeInDuration) {
+    if (!_audioHandler) return Missing("PlaySound");
+    _audioHandler->PlaySound(soundAudioClip, fadeInDuration);
+}
+void PluginManager::PlaySoundWithVariation(engine::AudioClip* soundAudioClip) {
+    if (!_audioHandler) return Missing("PlaySoundWithVariation");
+    _audioHandler->PlaySoundWithVariation(soundAudioClip);
+}
+void PluginManager::StopSound() {
+    if (!_audioHandler) return Missing("StopSound");
+    _audioHandler->StopSound();
+}
+void PluginManager::StopSound(float fadeDuration) {
+    if (!_audioHandler) return Missing("StopSound");
+    _audioHandler->StopSound(fadeDuration);
+}
+void PluginManager::PlayBgSound() {
+    if (!_audioHandler) return Missing("PlayBgSound");
+    _audioHandler->PlayBgMusic();
+}
+void PluginManager::PauseBgMusic() {
+    if (!_audioHandler) return Missing("PauseBgMusic");
+    _audioHandler->PauseBgMusic();
+}
+void PluginManager::PlayDefaultBgMusic() {
+    if (!_audioHandler) return Missing("PlayDefaultBgMusic");
+    _audioHandler->PlayDefaultBgMusic();
+}
+void PluginManager::ChangeBgSound(engine::AudioClip* bgAudioClip) {
+    if (!_audioHandler) return Missing("ChangeBgSound");
+    _audioHandler->ChangeBgMusic(bgAudioClip);
+}
+void PluginManager::SetBgAudioVolume(float volume) {
+    if (!_audioHandler) return Missing("SetBgAudioVolume");
+    _audioHandler->SetBgAudioVolume(volume);
+}
 bool PluginManager::IsBgmEnabled() const { return engine::PlayerPrefs::GetInt("music", 1) == 1; }
 bool PluginManager::IsSfxEnabled() const { return engine::PlayerPrefs::GetInt("sounds", 1) == 1; }
 

@@ -1,10 +1,12 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Zavrin/GameScenes.h"
+#include "app/Zavrin/Modules/AssetCatalog/AssetCatalogHandler.h"
 #include "app/Zavrin/Modules/AudioHandler/CommonSound.h"
 #include "engine/core/Behaviour.h"
 #include "engine/event/Event.h"
@@ -15,6 +17,9 @@ class AudioClip;
 namespace Zavrin {
 class SceneHandler;
 class TouchBlockHandler;
+}
+namespace Zavrin::Modules::AudioHandler {
+class AudioHandler;
 }
 class ApplicationQuitHandler;
 
@@ -82,6 +87,25 @@ public:
     void ShowApplicationQuitPopup();
     void HideApplicationQuitPopup();
 
+    // --- assets: the hub's own catalogue front ------------------------------------------------
+    // An empty (invalid) handle, logged, before the hub has started.
+    template <class T>
+    engine::AssetHandle<T> LoadAsset(const std::string& assetName) {
+        if (!_assetCatalogHandler) {
+            Missing("LoadAsset");
+            return {};
+        }
+        return _assetCatalogHandler->Load<T>(assetName);
+    }
+    template <class T>
+    engine::AssetHandle<T> LoadAssets(const std::vector<std::string>& assetNames) {
+        if (!_assetCatalogHandler) {
+            Missing("LoadAssets");
+            return {};
+        }
+        return _assetCatalogHandler->Load<T>(assetNames);
+    }
+
     // --- parental gate, rate-us, links -------------------------------------------------------
     // The action runs only after an adult passes the gate; without a gate it never runs.
     void ShowParentalGate(Callback onAccessGranted);
@@ -108,8 +132,10 @@ public:
     engine::Ref<Zavrin::SceneHandler> _sceneHandler;
     engine::Ref<Zavrin::TouchBlockHandler> _touchBlockHandler;
     engine::Ref<ApplicationQuitHandler> _applicationQuitHandler;
+    engine::Ref<Zavrin::Modules::AudioHandler::AudioHandler> _audioHandler;
+    // Created when the hub starts, with _assetCatalogLabelsAndTypes.
+    std::unique_ptr<AssetCatalogHandler> _assetCatalogHandler;
     // Shell modules reached by their registered operations until their own types land here.
-    engine::Ref<engine::Behaviour> _audioHandler;
     engine::Ref<engine::Behaviour> _settingsHandler;
     engine::Ref<engine::Behaviour> _popUpDialogHandler;
     engine::Ref<engine::Behaviour> _rateUsDialogHandler;

@@ -9,6 +9,7 @@
 #include "engine/core/FrameHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/data/AssetLoaders.h"
@@ -21,7 +22,8 @@ void detail::AssetLoadState::Complete() {
     done = true;
     auto callbacks = std::move(completed);
     completed.clear();
-    for (auto& callback : callbacks) callback();
+    // One failing callback must not keep the others (or the other loads of the frame) from running.
+    for (auto& callback : callbacks) Guarded("asset load completion", nullptr, callback);
 }
 
 namespace {

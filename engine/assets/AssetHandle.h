@@ -58,9 +58,15 @@ public:
     // Runs on the main thread when the load completes (at once when it already has).
     void OnCompleted(std::function<void(const AssetHandle<T>&)> callback) const {
         if (!state_) return;
-        AssetHandle copy = *this;
-        if (state_->done) callback(copy);
-        else state_->completed.push_back([callback, copy] { callback(copy); });
+        if (state_->done) {
+            callback(*this);
+            return;
+        }
+        // The state holds its callbacks: they must not hold the state back.
+        std::weak_ptr<detail::AssetLoadState> weak = state_;
+        state_->completed.push_back([callback, weak] {
+            if (auto state = weak.lock()) callback(AssetHandle<T>(state));
+        });
     }
     const std::shared_ptr<detail::AssetLoadState>& state() const { return state_; }
 

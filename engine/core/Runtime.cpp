@@ -71,8 +71,11 @@ void Runtime::RegisterComponent(Component& component) {
 
 void Runtime::UnregisterComponent(Component& component) {
     if (component.listIndex_ < 0) return;
-    frameList_[size_t(component.listIndex_)] = nullptr;
+    // A template that outlives a reset still carries an index into the previous run's list.
+    size_t index = size_t(component.listIndex_);
     component.listIndex_ = -1;
+    if (index >= frameList_.size() || frameList_[index] != &component) return;
+    frameList_[index] = nullptr;
     ++frameListHoles_;
 }
 
