@@ -96,20 +96,20 @@ void Animator::Install() {
         auto& perState = layers_[i].behaviours;
         perState.resize(states.size());
         for (size_t s = 0; s < states.size(); ++s) {
-            for (const auto& spec : states[s].behaviours) {
+            for (const auto& entry : states[s].behaviours) {
                 std::unique_ptr<StateMachineBehaviour> instance =
-                    StateMachineBehaviour::Create(spec.type->type);
+                    StateMachineBehaviour::Create(entry.type->type);
                 if (!instance) continue;
                 reflect::CloneContext context;
                 try {
-                    for (const reflect::TypeInfo* at = spec.type; at; at = at->Base()) {
+                    for (const reflect::TypeInfo* at = entry.type; at; at = at->Base()) {
                         for (auto& field : at->fields) {
-                            field.clone(at->Self(spec.prototype.get()), at->Self(instance.get()), context);
+                            field.clone(at->Self(entry.prototype.get()), at->Self(instance.get()), context);
                         }
                     }
                 } catch (const std::exception& e) {
                     Log::Error("Animator on \"" + gameObject().name + "\": state behaviour " +
-                               spec.type->name + ": " + e.what());
+                               entry.type->name + ": " + e.what());
                 }
                 perState[s].push_back(std::move(instance));
             }

@@ -242,26 +242,26 @@ private:
         }
     }
 
-    AnimatorController::BehaviourSpec ReadBehaviour(const json& item) {
+    AnimatorController::BehaviourEntry ReadBehaviour(const json& item) {
         if (!item.is_object() || !item.contains("type") || !item["type"].is_string()) {
             throw FieldError("a behaviour is {\"type\": name, \"fields\": {...}}");
         }
         anim::CheckKeys(item, {"type", "fields"}, where_);
         const std::string typeName = item["type"].get<std::string>();
-        AnimatorController::BehaviourSpec spec;
-        spec.type = reflect::TypeRegistry::Get().Find(typeName);
+        AnimatorController::BehaviourEntry entry;
+        entry.type = reflect::TypeRegistry::Get().Find(typeName);
         const reflect::TypeInfo* base = reflect::TypeRegistry::Get().Of<StateMachineBehaviour>();
         std::unique_ptr<StateMachineBehaviour> made;
-        if (spec.type && base && spec.type->IsA(*base)) made = StateMachineBehaviour::Create(spec.type->type);
+        if (entry.type && base && entry.type->IsA(*base)) made = StateMachineBehaviour::Create(entry.type->type);
         if (!made) throw FieldError("\"" + typeName + "\" is not a registered state behaviour type");
-        spec.prototype = std::move(made);
+        entry.prototype = std::move(made);
         if (item.contains("fields")) {
             const json& fields = item["fields"];
             if (!fields.is_object()) throw FieldError("\"fields\" must be an object");
-            Object* object = spec.prototype.get();
-            reflect::ReadFields(*spec.type, spec.type->Self(object), object, fields, context_);
+            Object* object = entry.prototype.get();
+            reflect::ReadFields(*entry.type, entry.type->Self(object), object, fields, context_);
         }
-        return spec;
+        return entry;
     }
 
     void ReadTransition(const json& item, const AnimatorController::Layer& layer, bool anyState,

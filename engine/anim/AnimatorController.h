@@ -45,7 +45,7 @@ public:
         float offset = 0.0f;              // normalized time the destination starts at
         bool canTransitionToSelf = true;  // any-state transitions only
     };
-    struct BehaviourSpec {
+    struct BehaviourEntry {
         const reflect::TypeInfo* type = nullptr;
         std::shared_ptr<StateMachineBehaviour> prototype;  // holds the data's field values
     };
@@ -60,7 +60,7 @@ public:
         int speedParameter = -1;   // float parameter multiplying the speed, -1 for none
         std::optional<bool> loop;  // unset: the clip's own loop flag
         std::vector<Transition> transitions;
-        std::vector<BehaviourSpec> behaviours;
+        std::vector<BehaviourEntry> behaviours;
     };
     struct Layer {
         std::string name;
