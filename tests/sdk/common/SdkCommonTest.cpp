@@ -212,3 +212,38 @@ TEST_F(OverlayTest, DialogButtonsSitInsideTheDialogAndFrameHandlersTick) {
 }
 
 }  // namespace
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+
+TEST(AdOverlayDrawing, AShownAdCoversTheSceneWithItsCloseButtonAndABannerIsAStrip) {
+    engine::testing::World world;
+    engine::Screen::width = 320;
+    engine::Screen::height = 240;
+    auto& cameraObject = world.Create("Camera");
+    cameraObject.transform().SetPosition({0, 0, -10});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographic = true;
+    camera.clearFlags = engine::CameraClearFlags::SolidColor;
+    camera.backgroundColor = engine::Color(0, 1, 0, 1);
+    sdk::common::OverlayPanel ad;
+    ad.kind = sdk::common::OverlayPanelKind::FullScreenAd;
+    ad.rect = engine::Rect{0, 0, 320, 240};
+    ad.buttons.push_back({"close", "Close", engine::Rect{270, 190, 40, 40}});
+    int id = sdk::common::AdOverlay::Show(ad);
+    world.Frame();
+    const engine::Image& frame = engine::Graphics::frame();
+    engine::Color32 corner = frame.GetPixel(5, 5);
+    EXPECT_LT(corner.g, 100) << "the scene's green is covered";
+    engine::Color32 close = frame.GetPixel(272, 192);
+    EXPECT_GT(close.r, 180) << "the close button is red";
+    sdk::common::AdOverlay::Close(id);
+    sdk::common::OverlayPanel banner;
+    banner.kind = sdk::common::OverlayPanelKind::Banner;
+    banner.rect = engine::Rect{0, 0, 320, 50};
+    sdk::common::AdOverlay::Show(banner);
+    world.Frame();
+    EXPECT_GT(engine::Graphics::frame().GetPixel(160, 200).g, 200) << "above the strip the scene shows";
+    EXPECT_LT(engine::Graphics::frame().GetPixel(160, 20).g, 150) << "the strip covers the bottom";
+}
