@@ -113,29 +113,9 @@ struct Triangle {
     float aBase[MAX_ATTRIBUTES], aD1[MAX_ATTRIBUTES], aD2[MAX_ATTRIBUTES];
 };
 
-inline bool Compare(CompareFunction f, float value, float stored) {
-    switch (f) {
-        case CompareFunction::Never:
-            return false;
-        case CompareFunction::Less:
-            return value < stored;
-        case CompareFunction::Equal:
-            return value == stored;
-        case CompareFunction::LessEqual:
-            return value <= stored;
-        case CompareFunction::Greater:
-            return value > stored;
-        case CompareFunction::NotEqual:
-            return value != stored;
-        case CompareFunction::GreaterEqual:
-            return value >= stored;
-        case CompareFunction::Always:
-            return true;
-    }
-    return true;
-}
-
-inline bool CompareStencil(CompareFunction f, int value, int stored) {
+// Depth (float) and stencil (int) tests share one comparison.
+template <class T>
+inline bool Compare(CompareFunction f, T value, T stored) {
     switch (f) {
         case CompareFunction::Never:
             return false;
@@ -309,9 +289,9 @@ int64_t RasterizeBandWith(const DrawJob& job, int bandY0, int bandY1) {
 
                 bool stencilPass = true;
                 if (stencilOn)
-                    stencilPass = CompareStencil(st.compare, stencilRef, stencil[idx] & st.readMask);
+                    stencilPass = Compare<int>(st.compare, stencilRef, stencil[idx] & st.readMask);
                 bool depthPass = true;
-                if (depthTest) depthPass = Compare(state.depthCompare, z, depth[idx]);
+                if (depthTest) depthPass = Compare<float>(state.depthCompare, z, depth[idx]);
                 // A fragment failing a test whose op is Keep can change nothing: skip the shader.
                 if (!stencilPass && (!stencilOn || st.fail == StencilOp::Keep)) continue;
                 if (stencilPass && !depthPass && (!stencilOn || st.depthFail == StencilOp::Keep)) continue;
