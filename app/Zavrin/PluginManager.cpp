@@ -7,7 +7,10 @@
 #include "app/Zavrin/ApplicationQuitHandler.h"
 #include "app/Zavrin/Log.h"
 #include "app/Zavrin/Modules/AudioHandler/AudioHandler.h"
+#include "app/Zavrin/Modules/PopUpDialog/PopUpDialogHandler.h"
+#include "app/Zavrin/Modules/Preferences/PreferencesHandler.h"
 #include "app/Zavrin/Modules/SceneLoadingHandler/LoadingSceneHandler.h"
+#include "app/Zavrin/Modules/Settings/SettingsHandler.h"
 #include "app/Zavrin/SceneHandler.h"
 #include "app/Zavrin/TouchBlockHandler.h"
 #include "engine/core/Log.h"
@@ -75,8 +78,8 @@ void PluginManager::Start() {
         }
         return {};
     };
-    _settingsHandler = find("Zavrin.Modules.Settings.SettingsHandler");
-    _popUpDialogHandler = find("Zavrin.Modules.PopUpDialog.PopUpDialogHandler");
+    _settingsHandler = GetComponent<Zavrin::SettingsHandler>();
+    _popUpDialogHandler = GetComponent<Zavrin::PopUpDialogHandler>();
     _rateUsDialogHandler = find("Zavrin.Modules.RateUs.RateUsDialogHandler");
     _parentalGateHandler = find("Zavrin.Modules.ParentalGate.ParentalGateHandler");
     _assetCatalogHandler = std::make_unique<AssetCatalogHandler>(_assetCatalogLabelsAndTypes);
@@ -128,8 +131,8 @@ void PluginManager::SetBgAudioVolume(float volume) {
     if (!_audioHandler) return Missing("SetBgAudioVolume");
     _audioHandler->SetBgAudioVolume(volume);
 }
-bool PluginManager::IsBgmEnabled() const { return engine::PlayerPrefs::GetInt("music", 1) == 1; }
-bool PluginManager::IsSfxEnabled() const { return engine::PlayerPrefs::GetInt("sounds", 1) == 1; }
+bool PluginManager::IsBgmEnabled() const { return Zavrin::PreferencesHandler::GetStatus(Zavrin::PrefsAttribute::MusicStatus); }
+bool PluginManager::IsSfxEnabled() const { return Zavrin::PreferencesHandler::GetStatus(Zavrin::PrefsAttribute::SoundsStatus); }
 
 // --- scenes ------------------------------------------------------------------------------------
 
@@ -168,17 +171,35 @@ void PluginManager::StopLoadingTransition(engine::Event<>* endCallback) {
 
 // --- pop-ups, settings, touch, quit ------------------------------------------------------------
 
-void PluginManager::ShowPopUpWithNoButton(const std::string&, const std::string&, bool) { Missing("ShowPopUpWithNoButton"); }
-void PluginManager::ShowPopUpWithSingleButton(const std::string&, const std::string&, const std::string&, Callback, bool) {
-    Missing("ShowPopUpWithSingleButton");
+void PluginManager::ShowPopUpWithNoButton(const std::string& title, const std::string& message, bool hideTitle) {
+    if (!_popUpDialogHandler) return Missing("ShowPopUpWithNoButton");
+    _popUpDialogHandler->ShowPopUpWithNoButton(title, message, hideTitle);
 }
-void PluginManager::ShowPopUpWithDoubleButton(const std::string&, const std::string&, const std::string&, Callback,
-                                              const std::string&, Callback, bool) {
-    Missing("ShowPopUpWithDoubleButton");
+void PluginManager::ShowPopUpWithSingleButton(const std::string& title, const std::string& message,
+                                              const std::string& btnLabel, Callback onBtnClick, bool hideTitle) {
+    if (!_popUpDialogHandler) return Missing("ShowPopUpWithSingleButton");
+    _popUpDialogHandler->ShowPopUpWithSingleButton(title, message, btnLabel, std::move(onBtnClick), hideTitle);
 }
-void PluginManager::HidePopUpDialog() { Missing("HidePopUpDialog"); }
-void PluginManager::ShowSettings() { Missing("ShowSettings"); }
-void PluginManager::HideSettings() { Missing("HideSettings"); }
+void PluginManager::ShowPopUpWithDoubleButton(const std::string& title, const std::string& message,
+                                              const std::string& positivebtnLabel, Callback onPositiveBtnClick,
+                                              const std::string& negativebtnLabel, Callback onNegativeBtnClick,
+                                              bool hideTitle) {
+    if (!_popUpDialogHandler) return Missing("ShowPopUpWithDoubleButton");
+    _popUpDialogHandler->ShowPopUpWithDoubleButton(title, message, positivebtnLabel, std::move(onPositiveBtnClick),
+                                                   negativebtnLabel, std::move(onNegativeBtnClick), hideTitle);
+}
+void PluginManager::HidePopUpDialog() {
+    if (!_popUpDialogHandler) return Missing("HidePopUpDialog");
+    _popUpDialogHandler->HidePopUpDialog();
+}
+void PluginManager::ShowSettings() {
+    if (!_settingsHandler) return Missing("ShowSettings");
+    _settingsHandler->ShowSettings();
+}
+void PluginManager::HideSettings() {
+    if (!_settingsHandler) return Missing("HideSettings");
+    _settingsHandler->HideSettings();
+}
 
 void PluginManager::BlockTouch(bool value) {
     if (_touchBlockHandler) _touchBlockHandler->BlockTouch(value);

@@ -15,7 +15,9 @@ namespace engine {
 class AudioClip;
 }
 namespace Zavrin {
+class PopUpDialogHandler;
 class SceneHandler;
+class SettingsHandler;
 class TouchBlockHandler;
 }
 namespace Zavrin::Modules::AudioHandler {
@@ -135,9 +137,9 @@ public:
     engine::Ref<Zavrin::Modules::AudioHandler::AudioHandler> _audioHandler;
     // Created when the hub starts, with _assetCatalogLabelsAndTypes.
     std::unique_ptr<AssetCatalogHandler> _assetCatalogHandler;
+    engine::Ref<Zavrin::SettingsHandler> _settingsHandler;
+    engine::Ref<Zavrin::PopUpDialogHandler> _popUpDialogHandler;
     // Shell modules reached by their registered operations until their own types land here.
-    engine::Ref<engine::Behaviour> _settingsHandler;
-    engine::Ref<engine::Behaviour> _popUpDialogHandler;
     engine::Ref<engine::Behaviour> _rateUsDialogHandler;
     engine::Ref<engine::Behaviour> _parentalGateHandler;
 

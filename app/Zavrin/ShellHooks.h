@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,8 @@ public:
     static inline std::function<void(engine::GameObject&)> hidePanel;
     // Adds `onClick` (owned by `owner`) to a button component's click event.
     static inline std::function<void(engine::Behaviour& button, engine::Object& owner, std::function<void()>)> bindClick;
+    // Opens the support mail with an extra text; installed by the mail module.
+    static inline std::function<void(const std::string& extraText)> sendEmail;
 
     static void ShowPanel(const engine::Ref<engine::GameObject>& panel) {
         if (!panel) return;

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+ToggleGroup* Toggle::group() const { return group_.get(); }
+
+
 void Toggle::Awake() {
     Selectable::Awake();
     ShowGraphic();

@@ -22,7 +22,7 @@ public:
     void SetIsOn(bool value) { Set(value, true); }
     void SetIsOnWithoutNotify(bool value) { Set(value, false); }
 
-    ToggleGroup* group() const { return group_.get(); }
+    ToggleGroup* group() const;
     // Joins `value` (null leaves the current group). A toggle joining while on turns the others off.
     void SetGroup(ToggleGroup* value);
 

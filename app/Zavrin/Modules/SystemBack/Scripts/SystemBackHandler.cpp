@@ -15,11 +15,13 @@ ENGINE_STATICS_RESET(SystemBackHandler) {
     SystemBackHandler::_currentScene = SystemBackHandler::Scenes::None;
     SystemBackHandler::OnSceneBack = nullptr;
     SystemBackHandler::OnPopUpBack = nullptr;
+    SystemBackHandler::popUpRegistrations = 0;
 }
 
 void SystemBackHandler::SetCurrentPopUp(PopUps newPopUp, std::function<void()> onBack) {
     _currentPopUp = newPopUp;
     OnPopUpBack = std::move(onBack);
+    ++popUpRegistrations;
 }
 
 void SystemBackHandler::SetCurrentScene(Scenes newScene, std::function<void()> onBack) {
@@ -44,8 +46,12 @@ void SystemBackHandler::CloseThrough(const engine::Ref<engine::Behaviour>& handl
 
 void SystemBackHandler::BackAction() {
     if (_currentPopUp != PopUps::None) {
-        if (OnPopUpBack) OnPopUpBack();
-        switch (_currentPopUp) {
+        const PopUps closing = _currentPopUp;
+        const unsigned registration = popUpRegistrations;
+        // A copy: the action may register a new pop-up, which replaces the kept one.
+        if (auto action = OnPopUpBack) action();
+        if (popUpRegistrations != registration) return;  // the action opened a follow-up dialog
+        switch (closing) {
             case PopUps::ApplicationQuit:
                 if (_applicationQuitHandler) _applicationQuitHandler->HidePopup();
                 break;

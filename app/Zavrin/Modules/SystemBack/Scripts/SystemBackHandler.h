@@ -19,6 +19,8 @@ public:
     static inline Scenes _currentScene = Scenes::None;
     static inline std::function<void()> OnSceneBack;
     static inline std::function<void()> OnPopUpBack;
+    // Bumped by every pop-up registration, so a back action that opens another dialog keeps it.
+    static inline unsigned popUpRegistrations = 0;
 
     // The dialogs the back key closes. The pop-up, settings, gate and rate-us dialogs are reached
     // through their registered close operation, so this registry needs none of their modules.
