@@ -2,6 +2,7 @@
 
 #include "app/Zavrin/Modules/CommonCanvas/CommonCanvasHandler.h"
 #include "app/Zavrin/Modules/SystemBack/Scripts/SystemBackHandler.h"
+#include "app/Zavrin/ShellHooks.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -78,8 +79,7 @@ void PopUpDialogHandler::Present() {
         engine::Log::Error("PopUpDialogHandler: no dialog panel set");
         return;
     }
-    if (CommonCanvasHandler* canvas = CommonCanvasHandler::Instance()) canvas->SetVisibility(PanelVisibility::Show, *popUpDailog);
-    else popUpDailog->SetActive(true);
+    ShellHooks::ShowPanel(popUpDailog);
 }
 
 void PopUpDialogHandler::ShowPopUpWithNoButton(const std::string& title, const std::string& message, bool hideTitle) {
@@ -121,10 +121,7 @@ void PopUpDialogHandler::OnPositiveButtonClick() { RunAndClose(_onPositiveBtnCli
 void PopUpDialogHandler::OnNegativeBtnClick() { RunAndClose(_onNegativeBtnClicked); }
 
 void PopUpDialogHandler::HidePopUpDialog() {
-    if (popUpDailog) {
-        if (CommonCanvasHandler* canvas = CommonCanvasHandler::Instance()) canvas->SetVisibility(PanelVisibility::Hide, *popUpDailog);
-        else popUpDailog->SetActive(false);
-    }
+    ShellHooks::HidePanel(popUpDailog);
     SystemBackHandler::SetCurrentPopUp(SystemBackHandler::PopUps::None, nullptr);
 }
 

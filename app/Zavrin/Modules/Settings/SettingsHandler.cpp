@@ -48,10 +48,7 @@ void SettingsHandler::UpdateString(const std::string& s) {
 
 void SettingsHandler::ShowSettings() {
     RefreshSettings();
-    if (settings) {
-        if (CommonCanvasHandler* canvas = CommonCanvasHandler::Instance()) canvas->SetVisibility(PanelVisibility::Show, *settings);
-        else settings->SetActive(true);
-    }
+    ShellHooks::ShowPanel(settings);
     SystemBackHandler::SetCurrentPopUp(SystemBackHandler::PopUps::Settings, nullptr);
 }
 
@@ -62,10 +59,7 @@ void SettingsHandler::RefreshSettings() {
 
 void SettingsHandler::HideSettings() {
     PlayClick();
-    if (settings) {
-        if (CommonCanvasHandler* canvas = CommonCanvasHandler::Instance()) canvas->SetVisibility(PanelVisibility::Hide, *settings);
-        else settings->SetActive(false);
-    }
+    ShellHooks::HidePanel(settings);
     SystemBackHandler::SetCurrentPopUp(SystemBackHandler::PopUps::None, nullptr);
 }
 
