@@ -1,0 +1,30 @@
+#include "app/YolBase/GameUtils/Scripts/Basic/Tappable.h"
+
+#include "engine/core/Time.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace YolBase::GameUtils::Scripts {
+
+void Tappable::OnPointerClick(engine::PointerEventData&) {
+    onTap.Invoke();
+}
+
+void Tappable::OnPointerDown(engine::PointerEventData&) {
+    _pointerDownTime = engine::Time::time;
+}
+
+void Tappable::OnPointerUp(engine::PointerEventData&) {
+    if (!isTappable) return;
+    if (engine::Time::time - _pointerDownTime < TAP_MAX_SECONDS) onTap.Invoke();
+}
+
+ENGINE_REFLECT(Tappable, "YolBase.GameUtils.Scripts.Tappable") {
+    using T = Tappable;
+    type.Base<Entity>();
+    type.Field("onTap", &T::onTap);
+    type.Field("isTappable", &T::isTappable);
+    type.Method("SetIsTappable", &T::SetIsTappable);
+    type.Method("IsTappable", &T::IsTappable);
+}
+
+}  // namespace YolBase::GameUtils::Scripts
