@@ -129,11 +129,12 @@ void RenderCameraInto(Camera& camera, std::unordered_set<Renderer*>* visible) {
     const RectInt viewport{int(std::lround(pixels.x)), int(std::lround(pixels.y)),
                            int(std::lround(pixels.width)), int(std::lround(pixels.height))};
     if (viewport.width <= 0 || viewport.height <= 0) return;
+    const bool draw = texture || RenderPass::drawScreen;
     target.SetScissor(std::nullopt);
     target.SetViewport(viewport);
 
     Rasterizer& rasterizer = Graphics::rasterizer();
-    switch (camera.clearFlags) {
+    switch (draw ? camera.clearFlags : CameraClearFlags::Nothing) {
         case CameraClearFlags::Skybox:
             DrawSky(target);
             [[fallthrough]];
@@ -208,6 +209,10 @@ void RenderCameraInto(Camera& camera, std::unordered_set<Renderer*>* visible) {
         return context.SortDistance(a->SortPoint()) < context.SortDistance(b->SortPoint());
     });
     std::stable_sort(items.begin(), items.end(), PathLess);
+    if (!draw) {
+        target.SetViewport(target.Bounds());
+        return;
+    }
 
     // Draw.
     rasterizer.BeginBatch();
@@ -283,6 +288,7 @@ void RenderOverlays() {
 ENGINE_STATICS_RESET(RenderPass) {
     S().providers.clear();
     S().stats = {};
+    RenderPass::drawScreen = true;
 }
 
 int RenderPass::AddDrawProvider(DrawProvider provider) {
@@ -307,7 +313,8 @@ void RenderPass::RenderCamera(Camera& camera) {
 
 void RenderPass::RenderFrame() {
     S().stats = {};
-    Graphics::BeginFrame();
+    const bool drawing = drawScreen;
+    if (drawing) Graphics::BeginFrame();
     std::vector<Camera*> cameras;
     for (Camera* camera : Camera::allCameras()) {
         if (camera->isActiveAndEnabled()) cameras.push_back(camera);
@@ -316,8 +323,10 @@ void RenderPass::RenderFrame() {
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
     std::unordered_set<Renderer*> visible;
     for (Camera* camera : cameras) RenderCameraInto(*camera, &visible);
-    RenderOverlays();
-    Graphics::EndFrame();
+    if (drawing) {
+        RenderOverlays();
+        Graphics::EndFrame();
+    }
 
     std::vector<Ref<Renderer>> renderers;
     for (Renderer* renderer : Renderer::Enabled()) renderers.emplace_back(renderer);

@@ -56,6 +56,10 @@ public:
     static void RemoveDrawProvider(int id);
 
     static void RenderFrame();
+    // When false, frames still cull (visibility callbacks keep coming) and cameras with a render
+    // texture still draw, but the screen's pixels are left alone. A headless run turns it off:
+    // nobody sees its frames, and a screenshot or a read of the screen renders the frame in full.
+    static inline bool drawScreen = true;
     // Renders one camera now into its target (Camera::Render).
     static void RenderCamera(Camera& camera);
 

@@ -9,6 +9,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/RenderPass.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -197,6 +198,12 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
 
 void Texture2D::ReadPixels(Rect source, int destX, int destY, bool recalculateMipMaps) {
     RenderTexture* active = RenderTexture::active.get();
+    if (!active && !RenderPass::drawScreen) {
+        // A headless run leaves the screen undrawn; a read of it draws the frame first.
+        RenderPass::drawScreen = true;
+        RenderPass::RenderFrame();
+        RenderPass::drawScreen = false;
+    }
     const Image& from = active ? active->image() : Graphics::frame();
     const int sx = static_cast<int>(source.x), sy = static_cast<int>(source.y);
     const int sw = static_cast<int>(source.width), sh = static_cast<int>(source.height);

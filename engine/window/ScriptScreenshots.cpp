@@ -11,15 +11,22 @@ namespace engine {
 namespace {
 [[maybe_unused]] const bool installed = [] {
     ScriptPlayer::SetScreenshotHandler(&ScriptScreenshots::Write);
-    AppHost::AddBootHook(
-        [](const AppOptions&) { ScriptPlayer::SetScreenshotHandler(&ScriptScreenshots::Write); });
+    AppHost::AddBootHook([](const AppOptions& options) {
+        ScriptPlayer::SetScreenshotHandler(&ScriptScreenshots::Write);
+        RenderPass::drawScreen = !options.headless;
+    });
     return true;
 }();
 }  // namespace
 
 bool ScriptScreenshots::Write(const std::string& path) {
-    // A script may ask before the first frame ran.
-    if (Graphics::frame().Empty()) RenderPass::RenderFrame();
+    // A script may ask before the first frame ran, and a headless run leaves the screen undrawn.
+    if (Graphics::frame().Empty() || !RenderPass::drawScreen) {
+        const bool drawing = RenderPass::drawScreen;
+        RenderPass::drawScreen = true;
+        RenderPass::RenderFrame();
+        RenderPass::drawScreen = drawing;
+    }
     return ScreenCapture::WriteScreenshot(path);
 }
 

@@ -239,3 +239,28 @@ TEST_F(SpriteRenderTest, DrawProvidersSortWithSpritesAndOverlaysDrawAfterEveryCa
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(SpriteRenderTest, AnUndrawnScreenStillCullsAndAReadOfItDrawsTheFrame) {
+    MakeCamera();
+    SpriteRenderer& sprite = AddSprite("Red", SolidSprite(20, 20, render_test::RED));
+    Render();
+    ASSERT_EQ(Pixel(100, 50), render_test::RED);
+
+    RenderPass::drawScreen = false;
+    sprite.transform().SetPosition({0.5f, 0, 0});
+    Render();
+    EXPECT_TRUE(sprite.isVisible()) << "visibility comes from culling, drawn or not";
+    EXPECT_EQ(Pixel(100, 50), render_test::RED) << "the screen keeps its last drawn frame";
+
+    Texture2D& read = SolidTexture(1, 1, render_test::BLACK);
+    read.ReadPixels({150, 50, 1, 1}, 0, 0);
+    EXPECT_EQ(Pixel(150, 50), render_test::RED) << "a read of the screen draws the frame first";
+    EXPECT_EQ(Color32(read.GetPixel(0, 0)), render_test::RED);
+    EXPECT_FALSE(RenderPass::drawScreen);
+}
+
+}  // namespace
+}  // namespace engine
