@@ -101,12 +101,6 @@ struct DialogsTest : shelltest::ShellFixture {
     }
     engine::Text& LabelOf(engine::Button& button) { return *button.GetComponentInChildren<engine::Text>(true); }
     engine::Vector2 Anchored(engine::GameObject& panel) { return panel.GetComponent<engine::RectTransform>()->anchoredPosition(); }
-    void PressBack() {
-        engine::Input::KeyDown(engine::KeyCode::Escape);
-        world.Frame();
-        engine::Input::KeyUp(engine::KeyCode::Escape);
-        world.Frame();
-    }
     nlohmann::json SavedPrefs() {
         std::ifstream file(engine::PlayerPrefs::FilePath());
         return nlohmann::json::parse(file)["ints"];

@@ -17,6 +17,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/AssetLoaders.h"
+#include "engine/input/Input.h"
 #include "engine/testing/World.h"
 
 namespace shelltest {
@@ -53,6 +54,14 @@ struct ShellFixture : ::testing::Test {
         engine::GameObject& first = MakeHub("Hub");
         first.SetActive(true);
         hub = first.GetComponent<PluginManager>();
+        world.Frame();
+    }
+
+    // One press of the back key: down in one frame, up (when it acts) in the next.
+    void PressBack() {
+        engine::Input::KeyDown(engine::KeyCode::Escape);
+        world.Frame();
+        engine::Input::KeyUp(engine::KeyCode::Escape);
         world.Frame();
     }
 

@@ -11,14 +11,7 @@ using Zavrin::SceneTransitionEventHandler;
 using Zavrin::Modules::SystemBack::Scripts::SystemBackHandler;
 
 namespace {
-struct ShellTest : ShellFixture {
-    void PressBack() {
-        engine::Input::KeyDown(engine::KeyCode::Escape);
-        world.Frame();
-        engine::Input::KeyUp(engine::KeyCode::Escape);
-        world.Frame();
-    }
-};
+struct ShellTest : ShellFixture {};
 }  // namespace
 
 TEST_F(ShellTest, HubCreationLogsTheConfigurationAndFillsTheSceneTable) {

@@ -80,13 +80,6 @@ struct MenuFixture : shelltest::ShellFixture {
         engine::GameObject& object = world.Create(name);
         return object.AddComponent<engine::Button>();
     }
-
-    void PressBack() {
-        engine::Input::KeyDown(engine::KeyCode::Escape);
-        world.Frame();
-        engine::Input::KeyUp(engine::KeyCode::Escape);
-        world.Frame();
-    }
 };
 
 }  // namespace menutest

@@ -47,12 +47,6 @@ struct LoaderTest : GameFlowFixture {
     GameSequenceHandler* Driver() const { return GameSequenceHandler::Instance(); }
     MiniGame* Current() const { return Driver() ? Driver()->currentGame() : nullptr; }
     bool Inited(const std::string& name) const { return ProbeTime(name + "(Clone) init") >= 0.0f; }
-    void PressBack() {
-        engine::Input::KeyDown(engine::KeyCode::Escape);
-        world.Frame();
-        engine::Input::KeyUp(engine::KeyCode::Escape);
-        world.Frame();
-    }
 };
 
 }  // namespace
