@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/data/SceneLoader.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/LocalizationTables.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/TaskPool.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/platform/web/WebRequest.h"
@@ -174,6 +176,11 @@ void AppHost::Shutdown() {
     WebRequest::Shutdown();
     AudioDevice::Close();
     TaskPool::Shutdown();
+    // Objects and the assets statics still hold go now, while the registries they leave on
+    // destruction exist; after main returns the order of static destruction is unknown.
+    RoutineScheduler::Get().Reset();
+    Runtime::Reset();
+    Statics::ResetAll();
 }
 
 int AppHost::RunHeadless(const AppOptions& options) {
