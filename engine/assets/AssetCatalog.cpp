@@ -146,7 +146,7 @@ std::vector<ResourceLocation> AssetCatalog::Locations(const std::string& label, 
 AssetHandle<Object> AssetCatalog::LoadResourceLocations(const std::string& label, const std::string& typeName,
                                                         std::vector<ResourceLocation>* out) {
     auto state = std::make_shared<detail::AssetLoadState>();
-    Pending job{state, {}, typeid(void), Time::frameCount};
+    Pending job{state, {}, typeid(void), Time::frameCount, nullptr, {}, false};
     job.locationQuery = true;
     job.locationsOut = out;
     job.foundLocations = Locations(label, typeName);
@@ -157,7 +157,7 @@ AssetHandle<Object> AssetCatalog::LoadResourceLocations(const std::string& label
 std::shared_ptr<detail::AssetLoadState> AssetCatalog::Start(const std::vector<ResourceLocation>& locations,
                                                             std::type_index type) {
     auto state = std::make_shared<detail::AssetLoadState>();
-    S().pending.push_back(Pending{state, locations, type, Time::frameCount});
+    S().pending.push_back(Pending{state, locations, type, Time::frameCount, nullptr, {}, false});
     return state;
 }
 

@@ -147,7 +147,7 @@ void DrawGraphic(const Graphic& graphic, const std::vector<UIDrawBatch>& batches
         for (const UIVertex& v : batch.vertices.vertices()) {
             Color c = v.color;
             c.a *= alpha;
-            vertices.push_back({v.position, v.uv0, c});
+            vertices.push_back({v.position, v.uv0, c, {0.0f, 0.0f, -1.0f}, {}});
         }
         for (int i : batch.vertices.indices()) indices.push_back(uint32_t(i));
         Texture* texture = batch.texture ? batch.texture : &Texture2D::whiteTexture();

@@ -19,12 +19,6 @@ struct RoutineTest : ::testing::Test {
     std::vector<std::string> events;
 };
 
-Routine Mark(std::vector<std::string>& events, std::string name, std::function<Routine()> wait) {
-    events.push_back(name + "@" + std::to_string(Time::frameCount));
-    co_await wait();
-    events.push_back(name + "@" + std::to_string(Time::frameCount));
-}
-
 Routine WaitSeconds(float s) { co_await engine::WaitForSeconds(s); }
 }  // namespace
 

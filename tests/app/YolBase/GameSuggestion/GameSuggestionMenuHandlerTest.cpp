@@ -144,7 +144,9 @@ TEST_F(SuggestionTest, TheTimerOrTheAutoPlayButtonStartsTheThirdSuggestion) {
         }
         while (Chosen() != third && engine::Time::time - shownAt < 10.0f) world.Frame();
         EXPECT_EQ(Chosen(), third);
-        if (!byButton) EXPECT_NEAR(engine::Time::time - shownAt, 7.25f, 0.05f);
+        if (!byButton) {
+            EXPECT_NEAR(engine::Time::time - shownAt, 7.25f, 0.05f);
+        }
         EXPECT_EQ(timerEnds, byButton ? 0 : 1);
         world.Seconds(3.0f);
         EXPECT_EQ(ActiveScene(), "GameScene");

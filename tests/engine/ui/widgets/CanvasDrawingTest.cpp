@@ -51,7 +51,9 @@ TEST_F(CanvasDrawingTest, FilledImagesCoverTheirSweep) {
         image.fillClockwise = c.clockwise;
         image.SetFillAmount(c.amount);
         Render();
-        if (c.filled.x >= 0) EXPECT_TRUE(Near(Pixel(c.filled.x, c.filled.y), RED));
+        if (c.filled.x >= 0) {
+            EXPECT_TRUE(Near(Pixel(c.filled.x, c.filled.y), RED));
+        }
         EXPECT_TRUE(Near(Pixel(c.empty.x, c.empty.y), BLACK));
     }
 }

@@ -82,7 +82,9 @@ TEST_F(ScrollRectTest, DragMovesContentAndMovementTypeBoundsIt) {
         Input::PointerUp({100, 50 + c.dragY});
         world.Frame();
         world.Seconds(1.0f);
-        if (c.settled > -1e8f) EXPECT_NEAR(content->anchoredPosition().y, c.settled, 0.5f);
+        if (c.settled > -1e8f) {
+            EXPECT_NEAR(content->anchoredPosition().y, c.settled, 0.5f);
+        }
     }
 }
 

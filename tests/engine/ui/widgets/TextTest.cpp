@@ -72,12 +72,24 @@ TEST_F(TextTest, AlignmentPlacesTheBlockInTheRect) {
         const float left = placed[0].rect.xMin(), right = placed[1].rect.xMax();
         const float top = std::max(placed[0].rect.yMax(), placed[1].rect.yMax());
         const float bottom = std::min(placed[0].rect.yMin(), placed[1].rect.yMin());
-        if (c.column < 0) EXPECT_LT(left, -85.0f);
-        if (c.column == 0) EXPECT_NEAR((left + right) / 2, 0.0f, 3.0f);
-        if (c.column > 0) EXPECT_GT(right, 85.0f);
-        if (c.row > 0) EXPECT_GT(top, 30.0f);
-        if (c.row == 0) EXPECT_NEAR((top + bottom) / 2, 0.0f, 6.0f);
-        if (c.row < 0) EXPECT_LT(bottom, -30.0f);
+        if (c.column < 0) {
+            EXPECT_LT(left, -85.0f);
+        }
+        if (c.column == 0) {
+            EXPECT_NEAR((left + right) / 2, 0.0f, 3.0f);
+        }
+        if (c.column > 0) {
+            EXPECT_GT(right, 85.0f);
+        }
+        if (c.row > 0) {
+            EXPECT_GT(top, 30.0f);
+        }
+        if (c.row == 0) {
+            EXPECT_NEAR((top + bottom) / 2, 0.0f, 6.0f);
+        }
+        if (c.row < 0) {
+            EXPECT_LT(bottom, -30.0f);
+        }
     }
 }
 
