@@ -1,24 +1,25 @@
 #include "app/Zavrin/ApplicationQuitHandler.h"
 
+#include "app/Zavrin/Modules/CommonCanvas/CommonCanvasHandler.h"
 #include "app/Zavrin/Modules/SystemBack/Scripts/SystemBackHandler.h"
-#include "app/Zavrin/ShellHooks.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Button.h"
 
 using Zavrin::Modules::SystemBack::Scripts::SystemBackHandler;
 
 void ApplicationQuitHandler::Start() {
-    ShellHooks::BindClick(_yesButton, *this, [this] { QuitApplication(); });
-    ShellHooks::BindClick(_noButton, *this, [this] { HidePopup(); });
+    if (_yesButton) _yesButton->onClick.AddListener(*this, [this] { QuitApplication(); });
+    if (_noButton) _noButton->onClick.AddListener(*this, [this] { HidePopup(); });
 }
 
 void ApplicationQuitHandler::ShowPopup() {
-    ShellHooks::ShowPanel(_applicationQuit);
+    Zavrin::CommonCanvasHandler::SlidePanel(Zavrin::PanelVisibility::Show, _applicationQuit.get());
     SystemBackHandler::SetCurrentPopUp(SystemBackHandler::PopUps::ApplicationQuit, nullptr);
 }
 
 void ApplicationQuitHandler::HidePopup() {
-    ShellHooks::HidePanel(_applicationQuit);
+    Zavrin::CommonCanvasHandler::SlidePanel(Zavrin::PanelVisibility::Hide, _applicationQuit.get());
     SystemBackHandler::SetCurrentPopUp(SystemBackHandler::PopUps::None, nullptr);
 }
 

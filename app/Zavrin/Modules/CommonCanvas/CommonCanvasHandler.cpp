@@ -1,17 +1,14 @@
 #include "app/Zavrin/Modules/CommonCanvas/CommonCanvasHandler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Zavrin/PluginManager.h"
-#include "app/Zavrin/ShellHooks.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Statics.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenControl.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -24,27 +21,6 @@ namespace {
 engine::ui::Image* ImageOf(engine::GameObject* object) {
     return object ? object->GetComponent<engine::ui::Image>() : nullptr;
 }
-
-// The shell's other dialogs (the quit panel, buttons bound in code) reach the canvas and the
-// UI button through these hooks, installed once this module is linked.
-const bool hooksInstalled = [] {
-    ShellHooks::showPanel = [](engine::GameObject& panel) {
-        if (CommonCanvasHandler* canvas = CommonCanvasHandler::Instance()) canvas->SetVisibility(PanelVisibility::Show, panel);
-        else panel.SetActive(true);
-    };
-    ShellHooks::hidePanel = [](engine::GameObject& panel) {
-        if (CommonCanvasHandler* canvas = CommonCanvasHandler::Instance()) canvas->SetVisibility(PanelVisibility::Hide, panel);
-        else panel.SetActive(false);
-    };
-    ShellHooks::bindClick = [](engine::Behaviour& button, engine::Object& owner, std::function<void()> onClick) {
-        if (auto* uiButton = dynamic_cast<engine::Button*>(&button)) {
-            uiButton->onClick.AddListener(owner, std::move(onClick));
-        } else {
-            engine::Log::Warning("ShellHooks: " + button.gameObject().name + " is not a button; click not bound");
-        }
-    };
-    return true;
-}();
 
 }  // namespace
 
@@ -83,11 +59,16 @@ CommonCanvasHandler::Slide& CommonCanvasHandler::SlideOf(engine::GameObject& pan
     return slides_.back();
 }
 
-bool CommonCanvasHandler::IsShown(const engine::GameObject& panel) const {
-    for (const Slide& slide : slides_) {
-        if (slide.panel.get() == &panel) return slide.showing && panel.activeSelf();
-    }
-    return false;
+bool CommonCanvasHandler::OtherPanelShown(const engine::GameObject* panel) const {
+    return std::any_of(slides_.begin(), slides_.end(), [&](const Slide& each) {
+        return each.panel && each.panel.get() != panel && each.showing && each.panel->activeSelf();
+    });
+}
+
+void CommonCanvasHandler::SlidePanel(PanelVisibility panelVisibility, engine::GameObject* targetPanel) {
+    if (!targetPanel) return;
+    if (CommonCanvasHandler* canvas = Instance()) canvas->SetVisibility(panelVisibility, *targetPanel);
+    else targetPanel->SetActive(panelVisibility == PanelVisibility::Show);
 }
 
 void CommonCanvasHandler::SetVisibility(PanelVisibility panelVisibility, engine::GameObject& targetPanel) {
@@ -126,11 +107,8 @@ void CommonCanvasHandler::SetVisibility(PanelVisibility panelVisibility, engine:
         engine::Ref<engine::GameObject> panel(&targetPanel);
         sequence.AppendCallback([this, panel] {
             // The shared background stays while another dialog is up.
-            bool otherShown = false;
-            for (const Slide& each : slides_) {
-                if (each.panel && each.panel.get() != panel.get() && each.showing && each.panel->activeSelf()) otherShown = true;
-            }
-            if (engine::GameObject* background = backgroundPanel.get(); background && !otherShown) background->SetActive(false);
+            engine::GameObject* background = backgroundPanel.get();
+            if (background && !OtherPanelShown(panel.get())) background->SetActive(false);
             if (panel) panel->SetActive(false);
         });
     }

@@ -42,8 +42,9 @@ public:
     // Parks a panel below the screen, transparent.
     void InitPanel(engine::GameObject& targetPanel);
     void SetVisibility(PanelVisibility panelVisibility, engine::GameObject& targetPanel);
-    // Whether a panel is shown or sliding in.
-    bool IsShown(const engine::GameObject& panel) const;
+    // The shell's dialogs show and hide their panels through this: a slide on the canvas, or a
+    // plain switch when there is none (a dialog tested alone). A missing panel does nothing.
+    static void SlidePanel(PanelVisibility panelVisibility, engine::GameObject* targetPanel);
 
     void Awake() override;
     void Start() override;
@@ -56,6 +57,8 @@ private:
         bool showing = false;
     };
     Slide& SlideOf(engine::GameObject& panel);
+    // Whether another panel than `panel` is shown or sliding in.
+    bool OtherPanelShown(const engine::GameObject* panel) const;
     void OnSlideEnded();
     void OnSceneLoaded();
 

@@ -2,7 +2,6 @@
 
 #include "app/Zavrin/Modules/CommonCanvas/CommonCanvasHandler.h"
 #include "app/Zavrin/Modules/SystemBack/Scripts/SystemBackHandler.h"
-#include "app/Zavrin/ShellHooks.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -79,7 +78,7 @@ void PopUpDialogHandler::Present() {
         engine::Log::Error("PopUpDialogHandler: no dialog panel set");
         return;
     }
-    ShellHooks::ShowPanel(popUpDailog);
+    CommonCanvasHandler::SlidePanel(PanelVisibility::Show, popUpDailog.get());
 }
 
 void PopUpDialogHandler::ShowPopUpWithNoButton(const std::string& title, const std::string& message, bool hideTitle) {
@@ -121,7 +120,7 @@ void PopUpDialogHandler::OnPositiveButtonClick() { RunAndClose(_onPositiveBtnCli
 void PopUpDialogHandler::OnNegativeBtnClick() { RunAndClose(_onNegativeBtnClicked); }
 
 void PopUpDialogHandler::HidePopUpDialog() {
-    ShellHooks::HidePanel(popUpDailog);
+    CommonCanvasHandler::SlidePanel(PanelVisibility::Hide, popUpDailog.get());
     SystemBackHandler::SetCurrentPopUp(SystemBackHandler::PopUps::None, nullptr);
 }
 

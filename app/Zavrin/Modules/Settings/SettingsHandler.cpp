@@ -48,7 +48,7 @@ void SettingsHandler::UpdateString(const std::string& s) {
 
 void SettingsHandler::ShowSettings() {
     RefreshSettings();
-    ShellHooks::ShowPanel(settings);
+    CommonCanvasHandler::SlidePanel(PanelVisibility::Show, settings.get());
     SystemBackHandler::SetCurrentPopUp(SystemBackHandler::PopUps::Settings, nullptr);
 }
 
@@ -59,7 +59,7 @@ void SettingsHandler::RefreshSettings() {
 
 void SettingsHandler::HideSettings() {
     PlayClick();
-    ShellHooks::HidePanel(settings);
+    CommonCanvasHandler::SlidePanel(PanelVisibility::Hide, settings.get());
     SystemBackHandler::SetCurrentPopUp(SystemBackHandler::PopUps::None, nullptr);
 }
 
