@@ -44,10 +44,8 @@ void SelectionSceneHandler::Awake() {
 }
 
 void SelectionSceneHandler::Start() {
-    SystemBackHandler::SetCurrentScene(SystemBackHandler::Scenes::Selection,
-                                       [self = engine::Ref<SelectionSceneHandler>(this)] {
-                                           if (self) self->OnBackButtonClicked();
-                                       });
+    // A 3D game scene registers nothing, so this action outlives the screen.
+    SystemBackHandler::SetCurrentScene(SystemBackHandler::Scenes::Selection, &SelectionSceneHandler::BackToHome);
     if (scrollRect) scrollRect->SetNormalizedPosition(_scrollPosition);
     if (!SelectionScenePreference::CategoryData) SelectionScenePreference::CategoryData.emplace();
 
@@ -132,7 +130,9 @@ void SelectionSceneHandler::SetGameSceneData(const ButtonData& buttonData) {
     }
 }
 
-void SelectionSceneHandler::OnBackButtonClicked() {
+void SelectionSceneHandler::OnBackButtonClicked() { BackToHome(); }
+
+void SelectionSceneHandler::BackToHome() {
     if (auto* hub = PluginManager::Instance()) {
         hub->PlaySound(CommonSound::PlayButtonClick);
         // The video cross-promotion would follow the interstitial here; that panel is not in the app.

@@ -108,7 +108,9 @@ int WindowFrontEnd::Run(const AppOptions& options) {
                   << "); run with --headless to play without one.\n";
         return 1;
     }
-    w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+    // Presents at the display's refresh rate where the window can wait for it.
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, 0);
     if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     if (!w.renderer) {
         std::cerr << "bakery: cannot draw into the window (" << SDL_GetError() << ")\n";
@@ -209,7 +211,10 @@ int WindowFrontEnd::Run(const AppOptions& options) {
         Present(w);
         if (stopAfterFrame || FrameLoop::quitting() || Application::quitRequested()) break;
 
-        const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+        // A phone's screen never shows more than its refresh rate whatever the target; without a
+        // vsync wait the sleep keeps the window to the same cap.
+        const int fps = Application::targetFrameRate > 0 ? std::min(Application::targetFrameRate, MAX_FRAME_RATE)
+                                                         : MAX_FRAME_RATE;
         const double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(frequency);
         const double wait = 1.0 / fps - spent;
         if (wait > 0.0) SDL_Delay(Uint32(wait * 1000.0));
