@@ -21,9 +21,12 @@ TEST(CommandLineTest, BadValuesAreRefusedWithAMessageNamingOptionAndValue) {
         std::string error;
     };
     const Case cases[] = {
-        {{"--screen", "99999x99999"}, "--screen takes WxH, each side 64 to 8192 pixels, e.g. 1280x720 (got 99999x99999)"},
-        {{"--screen", "8193x720"}, "--screen takes WxH, each side 64 to 8192 pixels, e.g. 1280x720 (got 8193x720)"},
-        {{"--screen", "63x720"}, "--screen takes WxH, each side 64 to 8192 pixels, e.g. 1280x720 (got 63x720)"},
+        {{"--screen", "99999x99999"},
+         "--screen takes WxH, each side 64 to 8192 pixels, e.g. 1280x720 (got 99999x99999)"},
+        {{"--screen", "8193x720"},
+         "--screen takes WxH, each side 64 to 8192 pixels, e.g. 1280x720 (got 8193x720)"},
+        {{"--screen", "63x720"},
+         "--screen takes WxH, each side 64 to 8192 pixels, e.g. 1280x720 (got 63x720)"},
         {{"--frames", "ten"}, "bad number in the options: --frames ten"},
         {{"--frames", "12abc"}, "bad number in the options: --frames 12abc"},
         {{"--frames", "-3"}, "bad number in the options: --frames -3"},

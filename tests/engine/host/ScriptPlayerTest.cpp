@@ -38,7 +38,8 @@ TEST_F(ScriptPlayerTest, ScreenshotNamesStayInsideTheScreenshotFolder) {
 
     engine::ScriptPlayer player;
     std::string error;
-    ASSERT_TRUE(player.Load(nlohmann::json::parse(R"([{"screenshot": "a.png"}, {"screenshot": "sub/b.png"}])"), error));
+    ASSERT_TRUE(player.Load(
+        nlohmann::json::parse(R"([{"screenshot": "a.png"}, {"screenshot": "sub/b.png"}])"), error));
     for (int frame = 0; frame < 3; ++frame) player.Tick(0.0f);
     EXPECT_EQ(player.status(), engine::ScriptPlayer::Status::Finished) << player.failure();
     EXPECT_EQ(written, (std::vector<std::string>{"/shots/a.png", "/shots/sub/b.png"}));
