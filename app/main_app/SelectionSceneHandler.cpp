@@ -45,7 +45,8 @@ void SelectionSceneHandler::Awake() {
 
 void SelectionSceneHandler::Start() {
     // A 3D game scene registers nothing, so this action outlives the screen.
-    SystemBackHandler::SetCurrentScene(SystemBackHandler::Scenes::Selection, &SelectionSceneHandler::BackToHome);
+    SystemBackHandler::SetCurrentScene(SystemBackHandler::Scenes::Selection,
+                                       &SelectionSceneHandler::BackToHome);
     if (scrollRect) scrollRect->SetNormalizedPosition(_scrollPosition);
     if (!SelectionScenePreference::CategoryData) SelectionScenePreference::CategoryData.emplace();
 
@@ -130,7 +131,9 @@ void SelectionSceneHandler::SetGameSceneData(const ButtonData& buttonData) {
     }
 }
 
-void SelectionSceneHandler::OnBackButtonClicked() { BackToHome(); }
+void SelectionSceneHandler::OnBackButtonClicked() {
+    BackToHome();
+}
 
 void SelectionSceneHandler::BackToHome() {
     if (auto* hub = PluginManager::Instance()) {

@@ -1,11 +1,11 @@
 #include "engine/host/AppHost.h"
 
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -116,11 +116,16 @@ std::optional<AppOptions> AppHost::Parse(int argc, char** argv, std::string& err
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::optional<std::string> v;
-        if (arg == "--headless") o.headless = true;
-        else if (arg == "--fullscreen") o.fullscreen = true;
-        else if (arg == "--offline") o.offline = true;
-        else if (arg == "--mute") o.mute = true;
-        else if (arg == "--open-urls") o.openUrls = true;
+        if (arg == "--headless")
+            o.headless = true;
+        else if (arg == "--fullscreen")
+            o.fullscreen = true;
+        else if (arg == "--offline")
+            o.offline = true;
+        else if (arg == "--mute")
+            o.mute = true;
+        else if (arg == "--open-urls")
+            o.openUrls = true;
         else if (arg == "--frames") {
             if (!(v = value(i, arg))) return std::nullopt;
             auto n = whole(arg, *v, 0, std::numeric_limits<int>::max());
@@ -135,23 +140,39 @@ std::optional<AppOptions> AppHost::Parse(int argc, char** argv, std::string& err
                 return std::nullopt;
             }
             o.seconds = float(*n);
-        }
-        else if (arg == "--script") { if (!(v = value(i, arg))) return std::nullopt; o.script = *v; }
-        else if (arg == "--screenshot-dir") { if (!(v = value(i, arg))) return std::nullopt; o.screenshotDir = *v; }
-        else if (arg == "--data") { if (!(v = value(i, arg))) return std::nullopt; o.dataDir = *v; }
-        else if (arg == "--persistent") { if (!(v = value(i, arg))) return std::nullopt; o.persistentDir = *v; }
-        else if (arg == "--seed") {
+        } else if (arg == "--script") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            o.script = *v;
+        } else if (arg == "--screenshot-dir") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            o.screenshotDir = *v;
+        } else if (arg == "--data") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            o.dataDir = *v;
+        } else if (arg == "--persistent") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            o.persistentDir = *v;
+        } else if (arg == "--seed") {
             if (!(v = value(i, arg))) return std::nullopt;
             auto n = whole(arg, *v, 0, std::numeric_limits<unsigned>::max());
             if (!n) return std::nullopt;
             o.seed = unsigned(*n);
-        }
-        else if (arg == "--region") { if (!(v = value(i, arg))) return std::nullopt; o.region = *v; }
-        else if (arg == "--language") { if (!(v = value(i, arg))) return std::nullopt; o.language = *v; }
-        else if (arg == "--sdk") { if (!(v = value(i, arg))) return std::nullopt; o.sdkFile = *v; }
-        else if (arg == "--log") { if (!(v = value(i, arg))) return std::nullopt; o.logFile = *v; }
-        else if (arg == "--safe-area") { if (!(v = value(i, arg))) return std::nullopt; o.safeArea = *v; }
-        else if (arg == "--screen") {
+        } else if (arg == "--region") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            o.region = *v;
+        } else if (arg == "--language") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            o.language = *v;
+        } else if (arg == "--sdk") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            o.sdkFile = *v;
+        } else if (arg == "--log") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            o.logFile = *v;
+        } else if (arg == "--safe-area") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            o.safeArea = *v;
+        } else if (arg == "--screen") {
             if (!(v = value(i, arg))) return std::nullopt;
             auto size = Device::ParseScreenSize(*v);
             // A frame buffer past this is no screen the app is made for, and would take gigabytes.

@@ -76,7 +76,8 @@ bool ScriptPlayer::Load(const nlohmann::json& steps, std::string& error) {
             error = "step " + std::to_string(i + 1) + ": unknown step " + steps[i].dump();
             return false;
         }
-        if (StepKind(steps[i]) == "wait" && (!steps[i]["wait"].is_number() || steps[i]["wait"].get<double>() < 0.0)) {
+        if (StepKind(steps[i]) == "wait" &&
+            (!steps[i]["wait"].is_number() || steps[i]["wait"].get<double>() < 0.0)) {
             error = "step " + std::to_string(i + 1) + ": wait takes seconds, 0 or more: " + steps[i].dump();
             return false;
         }
@@ -206,8 +207,9 @@ bool ScriptPlayer::RunStep(const nlohmann::json& step, float now) {
     if (kind == "screenshot") {
         const std::string name = step["screenshot"].get<std::string>();
         if (!ConfinedName(name)) {
-            throw std::runtime_error("a screenshot name is a file name inside --screenshot-dir (no leading \"/\", "
-                                     "no \"..\")");
+            throw std::runtime_error(
+                "a screenshot name is a file name inside --screenshot-dir (no leading \"/\", "
+                "no \"..\")");
         }
         std::string path = (std::filesystem::path(ShotDir()) / name).string();
         if (!Handler()) {

@@ -74,7 +74,8 @@ void SyncDirectory(const std::string& directory) {
 }
 
 // Logs the failure unless `error` is given, which then receives it.
-bool WriteAtomically(const std::string& path, const char* data, std::size_t size, std::string* error = nullptr) {
+bool WriteAtomically(const std::string& path, const char* data, std::size_t size,
+                     std::string* error = nullptr) {
     auto fail = [&](const std::string& why) {
         if (error)
             *error = why;

@@ -220,7 +220,8 @@ bool PlayerPrefs::Save() {
 
     std::string folder = state.path.substr(0, state.path.rfind('/'));
     std::string error;
-    bool written = Files::TryCreateDirectory(folder, error) && Files::TryWriteAllText(state.path, text, error);
+    bool written =
+        Files::TryCreateDirectory(folder, error) && Files::TryWriteAllText(state.path, text, error);
     if (!written) {
         // Logged once per failing spell: the frame-end save retries and must not flood the log.
         if (state.failedSaves == 0) {
@@ -229,7 +230,8 @@ bool PlayerPrefs::Save() {
                        "; the values are kept in memory and the save is retried");
         }
         ++state.failedSaves;
-        const float delay = std::min(MAX_RETRY_SECONDS, FIRST_RETRY_SECONDS * std::exp2(float(std::min(state.failedSaves, 16) - 1)));
+        const float delay = std::min(
+            MAX_RETRY_SECONDS, FIRST_RETRY_SECONDS * std::exp2(float(std::min(state.failedSaves, 16) - 1)));
         state.retryAt = Time::realtimeSinceStartup + delay;
         return false;
     }

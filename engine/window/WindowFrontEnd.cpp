@@ -213,8 +213,9 @@ int WindowFrontEnd::Run(const AppOptions& options) {
 
         // A phone's screen never shows more than its refresh rate whatever the target; without a
         // vsync wait the sleep keeps the window to the same cap.
-        const int fps = Application::targetFrameRate > 0 ? std::min(Application::targetFrameRate, MAX_FRAME_RATE)
-                                                         : MAX_FRAME_RATE;
+        const int fps = Application::targetFrameRate > 0
+                            ? std::min(Application::targetFrameRate, MAX_FRAME_RATE)
+                            : MAX_FRAME_RATE;
         const double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(frequency);
         const double wait = 1.0 / fps - spent;
         if (wait > 0.0) SDL_Delay(Uint32(wait * 1000.0));

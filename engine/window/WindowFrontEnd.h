@@ -11,8 +11,8 @@ struct AppOptions;
 // space, return, backspace, tab and arrows map to their KeyCodes. Focus changes and minimising
 // raise focus and pause events; the close button quits through OnApplicationQuit. The real clock
 // drives the frame loop, capped at Application::targetFrameRate and never above MAX_FRAME_RATE
-// (presenting with vsync where the window has it, else sleeping, never spinning). --script, --frames and --seconds work as headless, the run ending
-// when the script (or the limit) does.
+// (presenting with vsync where the window has it, else sleeping, never spinning). --script, --frames and
+// --seconds work as headless, the run ending when the script (or the limit) does.
 class WindowFrontEnd {
 public:
     // Frames per second, whatever Application::targetFrameRate asks.

@@ -162,7 +162,9 @@ TEST_F(PlayerPrefsTest, AnUnwritableFolderIsLoggedOnceRetriedWithBackOffAndItsRe
     Time::realtimeSinceStartup = 103.0f;
     EXPECT_TRUE(PlayerPrefs::SaveIfDirty());
     EXPECT_TRUE(Files::Exists(dir / "blocker/persistent/prefs.json"));
-    EXPECT_EQ(log.Count(LogType::Info, "saved to " + (dir / "blocker/persistent/prefs.json") + " after 2 failed attempts"), 1);
+    EXPECT_EQ(log.Count(LogType::Info,
+                        "saved to " + (dir / "blocker/persistent/prefs.json") + " after 2 failed attempts"),
+              1);
     EXPECT_FALSE(PlayerPrefs::IsDirty());
 }
 

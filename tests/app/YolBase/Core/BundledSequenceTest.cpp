@@ -51,20 +51,25 @@ TEST_F(BundledSequenceTest, TheDemoSequenceRunsToItsEndThroughItsButtons) {
         const char* game;
         std::vector<engine::Vector2> path;  // one point: a tap
     };
-    const Step steps[] = {{"GameFlowBake(Clone)", {{340, 270}}},
-                          {"GameFlowSprinkle(Clone)", {{670, 530}}},
-                          {"GameFlowFrost(Clone)", {{940, 460}, {800, 410}, {660, 360}, {520, 310}, {380, 270}}}};
+    const Step steps[] = {
+        {"GameFlowBake(Clone)", {{340, 270}}},
+        {"GameFlowSprinkle(Clone)", {{670, 530}}},
+        {"GameFlowFrost(Clone)", {{940, 460}, {800, 410}, {660, 360}, {520, 310}, {380, 270}}}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.game);
-        ASSERT_TRUE(RunUntil([&] {
-            auto* driver = GameSequenceHandler::Instance();
-            return driver && driver->currentGame() && driver->currentGame()->gameObject().name == step.game &&
-                   !driver->isGameLoading() && CurtainLiftedAndTouchFree();
-        }, 15.0f)) << [&] {
-            std::string all;
-            for (const auto& line : world.log()) all += line + "\n";
-            return all;
-        }();
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                auto* driver = GameSequenceHandler::Instance();
+                return driver && driver->currentGame() &&
+                       driver->currentGame()->gameObject().name == step.game && !driver->isGameLoading() &&
+                       CurtainLiftedAndTouchFree();
+            },
+            15.0f))
+            << [&] {
+                   std::string all;
+                   for (const auto& line : world.log()) all += line + "\n";
+                   return all;
+               }();
         world.Seconds(0.2f);
         if (step.path.size() == 1) {
             // A second tap while the first one's animation runs must not end the game again.
@@ -81,7 +86,8 @@ TEST_F(BundledSequenceTest, TheDemoSequenceRunsToItsEndThroughItsButtons) {
             engine::Input::PointerUp(step.path.back());
             world.Frame();
         }
-        ASSERT_TRUE(RunUntil([&] { return world.LogContains(std::string("Game Ended: ") + step.game); }, 4.0f));
+        ASSERT_TRUE(
+            RunUntil([&] { return world.LogContains(std::string("Game Ended: ") + step.game); }, 4.0f));
     }
     ASSERT_TRUE(RunUntil([&] { return world.LogContains("Sequence Over"); }, 8.0f));
     EXPECT_EQ(CountEvents("mini_game_completed"), 3);
