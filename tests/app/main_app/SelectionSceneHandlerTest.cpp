@@ -7,12 +7,12 @@
 #include "engine/platform/UrlOpener.h"
 
 using MainApp::Scripts::SelectionSceneHandler;
-using Zavrin::Modules::SystemBack::Scripts::SystemBackButton;
 using menutest::AnalyticsHandler;
 using menutest::CommonSound;
 using YolBase::Core::Scripts::GameSequenceHandler;
 using YolBase::MainApp::SelectionScenePreference;
 using YolBase::MainApp::SubSelectionScenePreference;
+using Zavrin::Modules::SystemBack::Scripts::SystemBackButton;
 
 namespace {
 
