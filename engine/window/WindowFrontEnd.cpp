@@ -75,9 +75,9 @@ struct SdlWindow {
 class FrameWatch {
 public:
     bool Changed(const Image& frame) {
-        const auto* bytes = static_cast<const std::uint8_t*>(frame.Bytes());
-        const std::size_t size = std::size_t(frame.Width()) * std::size_t(frame.Height()) * 4;
         if (frame.Empty()) return false;
+        const std::uint8_t* bytes = frame.Bytes();
+        const std::size_t size = std::size_t(frame.Width()) * std::size_t(frame.Height()) * 4;
         if (last_.size() == size && std::memcmp(last_.data(), bytes, size) == 0) return false;
         last_.assign(bytes, bytes + size);
         return true;
