@@ -62,7 +62,7 @@ struct GameFlowFixture : shelltest::ShellFixture {
     // Catalogue keys in order, with their files.
     std::vector<std::pair<std::string, std::string>> locations;
 
-    GameFlowFixture() {
+    explicit GameFlowFixture(float step = 1.0f / 50.0f) : ShellFixture(step) {
         probeLog.clear();
         Zavrin::Modules::Ads::Scripts::AdsHandler::startupModules.ironSourceInitialized = [] { return true; };
         engine::GameObject& adsObject = world.Create("Ads");
