@@ -19,7 +19,7 @@ class PopUpDialogHandler;
 class SceneHandler;
 class SettingsHandler;
 class TouchBlockHandler;
-}
+}  // namespace Zavrin
 namespace Zavrin::Modules::AudioHandler {
 class AudioHandler;
 }
@@ -34,7 +34,10 @@ public:
 
     // Label -> asset type name, handed to the hub's own catalogue front.
     std::vector<std::pair<std::string, std::string>> _assetCatalogLabelsAndTypes = {
-        {"Audios", "AudioClip"}, {"Sprites", "Sprite"}, {"SpriteAtlas", "SpriteAtlas"}, {"Json", "TextAsset"},
+        {"Audios", "AudioClip"},
+        {"Sprites", "Sprite"},
+        {"SpriteAtlas", "SpriteAtlas"},
+        {"Json", "TextAsset"},
         {"GamePrefabs", "GameObject"}};
     bool showLog = true;
     bool IsScrollAnimationPlayed = false;
@@ -63,8 +66,10 @@ public:
     bool IsSfxEnabled() const;
 
     // --- scenes and the loading curtain ----------------------------------------------------
-    void SwitchScene(GameScenes scenes, Callback behindLoading = nullptr, engine::Event<>* afterReveal = nullptr);
-    void SwitchScene(int buildIndex, Callback behindLoading = nullptr, engine::Event<>* afterReveal = nullptr);
+    void SwitchScene(GameScenes scenes, Callback behindLoading = nullptr,
+                     engine::Event<>* afterReveal = nullptr);
+    void SwitchScene(int buildIndex, Callback behindLoading = nullptr,
+                     engine::Event<>* afterReveal = nullptr);
     void SwitchSceneAndWait(GameScenes scenes, bool showLoading, Callback behindLoading = nullptr,
                             engine::Event<>* afterReveal = nullptr);
     void RevealScene();
@@ -75,8 +80,8 @@ public:
 
     // --- pop-ups, settings, touch blocker, quit dialog ------------------------------------
     void ShowPopUpWithNoButton(const std::string& title, const std::string& message, bool hideTitle = false);
-    void ShowPopUpWithSingleButton(const std::string& title, const std::string& message, const std::string& btnLabel,
-                                   Callback onBtnClick, bool hideTitle = false);
+    void ShowPopUpWithSingleButton(const std::string& title, const std::string& message,
+                                   const std::string& btnLabel, Callback onBtnClick, bool hideTitle = false);
     void ShowPopUpWithDoubleButton(const std::string& title, const std::string& message,
                                    const std::string& positivebtnLabel, Callback onPositiveBtnClick,
                                    const std::string& negativebtnLabel, Callback onNegativeBtnClick,
@@ -117,6 +122,7 @@ public:
     void OpenRateUsInStore();
     void OpenPrivacyPolicy(bool showParentalGate, bool playButtonClickSound);
     void OpenTermsOfService(bool showParentalGate, bool playButtonClickSound);
+    // Single-button error pop-ups in the current language; the button only closes them.
     void ShowNoInternetPopUp();
     void ShowInternalIssuePopUp();
 
@@ -148,6 +154,8 @@ public:
 
 private:
     void OpenPage(const std::string& page, bool showParentalGate, bool playButtonClickSound);
+    // A single-button pop-up titled "error" whose button only closes it; texts from the main table.
+    void ShowErrorPopUp(const std::string& messageKey, const std::string& messageFallback);
     static void Missing(const char* operation);
     static inline engine::Ref<PluginManager> instance_;
 };
