@@ -89,6 +89,7 @@ void TamselRateUsHandler::CheckRatingAndCallNativeRateUs() {
 
 engine::Routine TamselRateUsHandler::Intro() {
     SetStarButtonsInteractable(false);
+    LightStars(-1);
     if (!SceneTransitionEventHandler::IsLoadAnimationComplete && !CurtainShown()) {
         // The flag only rises when a curtain closes; with none on screen it would never rise.
         engine::Log::Info("TamselRateUsHandler: no loading curtain is showing; the intro does not wait for it");
