@@ -100,8 +100,10 @@ TEST_F(GateTest, TheBackKeyAndTheCloseButtonCloseWithoutAccess) {
         Open();
         world.Seconds(0.5f);
         Type("19");
-        if (byBack) PressBack();
-        else close->Press();
+        if (byBack)
+            PressBack();
+        else
+            close->Press();
         world.Frame();
         EXPECT_FALSE(panel->activeSelf());
         EXPECT_EQ(SystemBackHandler::_currentPopUp, SystemBackHandler::PopUps::None);
@@ -116,7 +118,8 @@ TEST_F(GateTest, TheBackKeyAndTheCloseButtonCloseWithoutAccess) {
 }
 
 TEST_F(GateTest, AGrantedGateLeavesTheBackKeyToTheDialogItsActionOpens) {
-    hub->ShowParentalGate([] { SystemBackHandler::SetCurrentPopUp(SystemBackHandler::PopUps::Settings, nullptr); });
+    hub->ShowParentalGate(
+        [] { SystemBackHandler::SetCurrentPopUp(SystemBackHandler::PopUps::Settings, nullptr); });
     Type(std::to_string(YEAR - 30));
     world.Seconds(2.5f);
     EXPECT_EQ(SystemBackHandler::_currentPopUp, SystemBackHandler::PopUps::Settings);
@@ -143,10 +146,12 @@ TEST_F(GateTest, ThePromptLowersTheMusicForItsLengthAndClosingCutsIt) {
         Open();
         world.Seconds(0.8f);
         EXPECT_NEAR(MusicVolume(*audio), 0.2f, 0.01f);
-        EXPECT_EQ(engine::AudioDevice::mixer().VoiceCount() > 0, sounds) << "the prompt plays only with sounds on";
+        EXPECT_EQ(engine::AudioDevice::mixer().VoiceCount() > 0, sounds)
+            << "the prompt plays only with sounds on";
         close->Press();
         world.Frame();
-        EXPECT_EQ(engine::AudioDevice::mixer().VoiceCount(), sounds ? 1 : 0) << "the prompt is cut; the click plays";
+        EXPECT_EQ(engine::AudioDevice::mixer().VoiceCount(), sounds ? 1 : 0)
+            << "the prompt is cut; the click plays";
         world.Seconds(1.4f);
         EXPECT_NEAR(MusicVolume(*audio), 0.2f, 0.01f) << "still within the prompt's 3 s";
         world.Seconds(1.5f);

@@ -108,7 +108,8 @@ TEST_F(RateUsTest, DialogsOpenOnlyWhileNotRatedAndOneAtATime) {
         EXPECT_EQ(defaultPanel->activeSelf(), rated == 0);
         rate->OpenRateUsDialog(0);
         EXPECT_FALSE(starPanel->activeSelf()) << "never a second dialog, never after rating";
-        EXPECT_EQ(rate->rateUsIndex, rated == 0 ? RateUsDialogHandler::DefaultDialog : RateUsDialogHandler::NoDialog);
+        EXPECT_EQ(rate->rateUsIndex,
+                  rated == 0 ? RateUsDialogHandler::DefaultDialog : RateUsDialogHandler::NoDialog);
         EXPECT_EQ(SystemBackHandler::_currentPopUp,
                   rated == 0 ? SystemBackHandler::PopUps::CustomRateUs : SystemBackHandler::PopUps::None);
         rate->CloseRateUsDialog();
@@ -164,7 +165,8 @@ TEST_F(RateUsTest, HighRatingsOpenTheStorePageAndLowOnesTheMailBothBehindTheGate
         AnalyticsHandler::EventQueue.clear();
         rate->OpenRateUsDialog();
         rate->UserRatingSelected(c.stars);
-        EXPECT_EQ(RateActions(), std::vector<std::string>{"user_action=" + std::to_string(c.stars) + "_star_clicked"});
+        EXPECT_EQ(RateActions(),
+                  std::vector<std::string>{"user_action=" + std::to_string(c.stars) + "_star_clicked"});
         EXPECT_FALSE(defaultPanel->activeSelf());
         EXPECT_TRUE(Urls().empty()) << "nothing leaves the app before the gate";
         world.Seconds(0.4f);
@@ -281,10 +283,11 @@ TEST(SupportMail, EscapingLeavesNoCharacterThatCouldAddToTheLink) {
 TEST(SupportMail, TheLinkCarriesTheSubjectAndABodyEndingInTheDeviceBlock) {
     engine::testing::World world;
     const std::string info = SystemInformation::GetSystemInfo();
-    EXPECT_EQ(info.rfind("~~~~~ SUPPORT INFORMATION ~~~~~\r\nApplication: " + engine::Application::productName +
-                             "\r\nApp Version: " + engine::Application::version + "\r\nDevice Model: ",
-                         0),
-              0u);
+    EXPECT_EQ(
+        info.rfind("~~~~~ SUPPORT INFORMATION ~~~~~\r\nApplication: " + engine::Application::productName +
+                       "\r\nApp Version: " + engine::Application::version + "\r\nDevice Model: ",
+                   0),
+        0u);
     for (const char* line : {"\r\nArchitecture: ", "\r\nOS: ", "\r\nMemory: "})
         EXPECT_NE(info.find(line), std::string::npos) << line;
     const std::string tail = "\r\n" + std::string(31, '~') + "\r\n\r\n";

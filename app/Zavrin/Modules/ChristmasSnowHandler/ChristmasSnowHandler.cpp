@@ -10,7 +10,9 @@
 
 namespace Zavrin::Modules::ChristmasSnowHandler {
 
-bool ChristmasSnowHandler::IsSnowEnabled() { return engine::PlayerPrefs::GetInt(SnowPrefsKey, 0) != 0; }
+bool ChristmasSnowHandler::IsSnowEnabled() {
+    return engine::PlayerPrefs::GetInt(SnowPrefsKey, 0) != 0;
+}
 
 void ChristmasSnowHandler::Awake() {
     if (snowButton) _snowButtonImage = snowButton->GetComponent<engine::ui::Image>();
@@ -18,9 +20,12 @@ void ChristmasSnowHandler::Awake() {
 
 void ChristmasSnowHandler::Start() {
     const bool on = IsSnowEnabled();
-    if (_snowButtonImage) _snowButtonImage->SetSprite(on ? snowEnabledSprite.get() : snowDisabledSprite.get());
-    if (on) onSnowEnabled.Invoke();
-    else onSnowDisabled.Invoke();
+    if (_snowButtonImage)
+        _snowButtonImage->SetSprite(on ? snowEnabledSprite.get() : snowDisabledSprite.get());
+    if (on)
+        onSnowEnabled.Invoke();
+    else
+        onSnowDisabled.Invoke();
 }
 
 void ChristmasSnowHandler::ToggleSnow() {
@@ -37,8 +42,10 @@ void ChristmasSnowHandler::ToggleSnow() {
                     .SetEase(engine::tween::Ease::Linear);
             });
     }
-    if (wasOn) DisableSnow();
-    else EnableSnow();
+    if (wasOn)
+        DisableSnow();
+    else
+        EnableSnow();
 }
 
 void ChristmasSnowHandler::EnableSnow() {

@@ -23,8 +23,12 @@ void ChristmasSnowObject::OnDestroy() {
     handler_.Reset();
 }
 
-void ChristmasSnowObject::EnableSnow() { gameObject().SetActive(true); }
-void ChristmasSnowObject::DisableSnow() { gameObject().SetActive(false); }
+void ChristmasSnowObject::EnableSnow() {
+    gameObject().SetActive(true);
+}
+void ChristmasSnowObject::DisableSnow() {
+    gameObject().SetActive(false);
+}
 
 ENGINE_REFLECT(ChristmasSnowObject, "Zavrin.Modules.ChristmasSnowHandler.ChristmasSnowObject") {
     type.Base<engine::Behaviour>();

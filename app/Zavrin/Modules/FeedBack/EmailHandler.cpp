@@ -14,8 +14,8 @@ std::string EscapeUrl(const std::string& text) {
     std::string out;
     out.reserve(text.size() * 3);
     for (unsigned char c : text) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || c == '.';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_' || c == '.';
         if (plain) {
             out += char(c);
         } else if (c == ' ') {
@@ -36,8 +36,10 @@ std::string EmailHandler::MyEscapeUrl(const std::string& url) {
     std::string out;
     out.reserve(escaped.size());
     for (char c : escaped) {
-        if (c == '+') out += "%20";
-        else out += c;
+        if (c == '+')
+            out += "%20";
+        else
+            out += c;
     }
     return out;
 }
@@ -49,6 +51,8 @@ std::string EmailHandler::MailLink(const std::string& userMessage) {
     return "mailto:" + supportAddress + "?subject=" + MyEscapeUrl(Subject) + "&body=" + MyEscapeUrl(body);
 }
 
-void EmailHandler::SendEmail(const std::string& userMessage) { engine::Application::OpenURL(MailLink(userMessage)); }
+void EmailHandler::SendEmail(const std::string& userMessage) {
+    engine::Application::OpenURL(MailLink(userMessage));
+}
 
 }  // namespace Corvalle::FeedBack

@@ -7,10 +7,12 @@ namespace Corvalle::FeedBack {
 
 std::string SystemInformation::GetSystemInfo() {
     return "~~~~~ SUPPORT INFORMATION ~~~~~\r\nApplication: " + engine::Application::productName +
-           "\r\nApp Version: " + engine::Application::version + "\r\nDevice Model: " + engine::Device::deviceModel() +
-           "\r\nArchitecture: " + engine::Device::processorType() + "\r\nOS: " + engine::Device::operatingSystem() +
-           "\r\nMemory: " + std::to_string(engine::Device::systemMemorySize()) + "\r\n" + std::string(31, '~') +
-           "\r\n\r\n";
+           "\r\nApp Version: " + engine::Application::version +
+           "\r\nDevice Model: " + engine::Device::deviceModel() +
+           "\r\nArchitecture: " + engine::Device::processorType() +
+           "\r\nOS: " + engine::Device::operatingSystem() +
+           "\r\nMemory: " + std::to_string(engine::Device::systemMemorySize()) + "\r\n" +
+           std::string(31, '~') + "\r\n\r\n";
 }
 
 }  // namespace Corvalle::FeedBack

@@ -15,7 +15,9 @@ using Zavrin::Modules::Firebase::Analytics::AnalyticsEvents;
 using Zavrin::Modules::Firebase::Analytics::AnalyticsHandler;
 using Zavrin::Modules::SystemBack::Scripts::SystemBackHandler;
 
-bool RateUsDialogHandler::IsRated() { return engine::PlayerPrefs::GetInt("Rated", 0) == 1; }
+bool RateUsDialogHandler::IsRated() {
+    return engine::PlayerPrefs::GetInt("Rated", 0) == 1;
+}
 
 void RateUsDialogHandler::Start() {
     Zavrin::CommonCanvasHandler* canvas = Zavrin::CommonCanvasHandler::Instance();
@@ -26,12 +28,14 @@ void RateUsDialogHandler::Start() {
     }
 }
 
-void RateUsDialogHandler::OpenRateUsDialog() { Open(DefaultDialog, rateUsDialog.get()); }
+void RateUsDialogHandler::OpenRateUsDialog() {
+    Open(DefaultDialog, rateUsDialog.get());
+}
 
 void RateUsDialogHandler::OpenRateUsDialog(int index) {
     if (index < 0 || size_t(index) >= rateUsDialogs.size() || !rateUsDialogs[size_t(index)]) {
-        throw engine::Error("RateUsDialogHandler: no rate-us dialog at index " + std::to_string(index) + " (" +
-                            std::to_string(rateUsDialogs.size()) + " set)");
+        throw engine::Error("RateUsDialogHandler: no rate-us dialog at index " + std::to_string(index) +
+                            " (" + std::to_string(rateUsDialogs.size()) + " set)");
     }
     Open(index, rateUsDialogs[size_t(index)].get());
 }
@@ -46,8 +50,10 @@ void RateUsDialogHandler::Open(int index, engine::GameObject* panel) {
 void RateUsDialogHandler::CloseRateUsDialog() {
     if (rateUsIndex == NoDialog) return;
     engine::GameObject* panel = nullptr;
-    if (rateUsIndex == DefaultDialog) panel = rateUsDialog.get();
-    else if (rateUsIndex >= 0 && size_t(rateUsIndex) < rateUsDialogs.size()) panel = rateUsDialogs[size_t(rateUsIndex)].get();
+    if (rateUsIndex == DefaultDialog)
+        panel = rateUsDialog.get();
+    else if (rateUsIndex >= 0 && size_t(rateUsIndex) < rateUsDialogs.size())
+        panel = rateUsDialogs[size_t(rateUsIndex)].get();
     Zavrin::CommonCanvasHandler::SlidePanel(Zavrin::PanelVisibility::Hide, panel);
     rateUsIndex = NoDialog;
     SystemBackHandler::SetCurrentPopUp(SystemBackHandler::PopUps::None, nullptr);
@@ -55,8 +61,10 @@ void RateUsDialogHandler::CloseRateUsDialog() {
 
 void RateUsDialogHandler::UserRatingSelected(int stars) {
     AnalyticsHandler::LogEvent(AnalyticsEvents::CustomRateUsPopup(stars));
-    if (stars > 3) OnClick_RateUs();
-    else OnClick_GiveFeedback();
+    if (stars > 3)
+        OnClick_RateUs();
+    else
+        OnClick_GiveFeedback();
 }
 
 void RateUsDialogHandler::CloseAndAskAdult(std::function<void()> onAccessGranted) {
@@ -84,11 +92,13 @@ void RateUsDialogHandler::OnClick_GiveFeedback() {
 
 void RateUsDialogHandler::OnClick_ShowFeedbackButton() {
     if (!giveFeedbackBtn) return;
-    if (engine::Transform* parent = giveFeedbackBtn->transform().parent()) parent->gameObject().SetActive(true);
+    if (engine::Transform* parent = giveFeedbackBtn->transform().parent())
+        parent->gameObject().SetActive(true);
 }
 
 void RateUsDialogHandler::OnClick_CloseButton() {
-    if (PluginManager* hub = PluginManager::Instance()) hub->PlaySound(Zavrin::Modules::AudioHandler::CommonSound::ButtonClick);
+    if (PluginManager* hub = PluginManager::Instance())
+        hub->PlaySound(Zavrin::Modules::AudioHandler::CommonSound::ButtonClick);
     CloseRateUsDialog();
 }
 

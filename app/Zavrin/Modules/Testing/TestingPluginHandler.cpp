@@ -5,7 +5,8 @@
 #include "engine/reflect/TypeRegistry.h"
 
 void TestingPluginHandler::OpenParentalGate() {
-    if (PluginManager* hub = PluginManager::Instance()) hub->ShowParentalGate([] { engine::Log::Info("After access"); });
+    if (PluginManager* hub = PluginManager::Instance())
+        hub->ShowParentalGate([] { engine::Log::Info("After access"); });
 }
 
 void TestingPluginHandler::ShowSettings() {
@@ -27,8 +28,8 @@ void TestingPluginHandler::ShowPopUpWithSingleButton() {
 void TestingPluginHandler::ShowPopUpWithDoubleButton() {
     if (PluginManager* hub = PluginManager::Instance()) {
         hub->ShowPopUpWithDoubleButton(
-            "Notice", "New update available", "Download", [] { engine::Log::Info("Download Clicked"); }, "Cancel",
-            [] { engine::Log::Info("Cancel Clicked"); });
+            "Notice", "New update available", "Download", [] { engine::Log::Info("Download Clicked"); },
+            "Cancel", [] { engine::Log::Info("Cancel Clicked"); });
     }
 }
 

@@ -16,17 +16,20 @@ namespace notifications = sdk::notifications;
 using YolPlugin::Modules::Localization::LocalizationManager;
 
 void LocalNotificationHandler::Start() {
-    notifications::NotificationCenter::RegisterNotificationChannel(
-        {DefaultChannelId, DefaultChannelName, "Channel for General notifications", notifications::Importance::Default});
+    notifications::NotificationCenter::RegisterNotificationChannel({DefaultChannelId, DefaultChannelName,
+                                                                    "Channel for General notifications",
+                                                                    notifications::Importance::Default});
     StartRoutine(RequestNotificationPermission());
     if (auto intent = notifications::NotificationCenter::GetLastNotificationIntent()) {
         engine::Log::Info("App is opened from notification.");
-        Firebase::Analytics::AnalyticsHandler::LogEvent("notification_clicked", {{"notification_id", intent->id}});
+        Firebase::Analytics::AnalyticsHandler::LogEvent("notification_clicked",
+                                                        {{"notification_id", intent->id}});
     }
     notifications::NotificationCenter::CancelAllScheduledNotifications();
     notifications::NotificationCenter::CancelAllDisplayedNotifications();
     if (notificationDataPool.empty()) {
-        engine::Log::Warning("LocalNotificationHandler: the reminder pool is empty; no reminder is scheduled");
+        engine::Log::Warning(
+            "LocalNotificationHandler: the reminder pool is empty; no reminder is scheduled");
         return;
     }
     CreateNewNotification(NEL::GameUtils::CollectionsExtension::GetRandomElement(notificationDataPool));
@@ -36,13 +39,15 @@ int LocalNotificationHandler::CreateNewNotification(const NotificationData& data
     notifications::Notification notification;
     notification.title = LocalizationManager::GetLocalizedText(data.localizedTitleKey, data.defaultTitle);
     notification.text = LocalizationManager::GetLocalizedText(data.localizedBodyKey, data.defaultBody);
-    notification.fireTime = notifications::Notification::FireTimeAfter(engine::Device::Now(), data.scheduleTimeInMinutes);
+    notification.fireTime =
+        notifications::Notification::FireTimeAfter(engine::Device::Now(), data.scheduleTimeInMinutes);
     notification.smallIcon = data.useCustomIcon ? data.customSmallIconID : DefaultSmallIcon;
     notification.largeIcon = data.useCustomIcon ? data.customLargeIconID : DefaultLargeIcon;
     notification.style = notifications::NotificationStyle::BigTextStyle;
     notification.shouldAutoCancel = data.hideNotificationOnClick;
     if (data.useCustomID) {
-        notifications::NotificationCenter::SendNotificationWithExplicitID(notification, DefaultChannelId, data.customID);
+        notifications::NotificationCenter::SendNotificationWithExplicitID(notification, DefaultChannelId,
+                                                                          data.customID);
         return data.customID;
     }
     return notifications::NotificationCenter::SendNotification(notification, DefaultChannelId);
@@ -72,7 +77,8 @@ ENGINE_REFLECT(NotificationData, "Zavrin.Modules.LocalNotification.Scripts.Notif
     type.Field("hideNotificationOnClick", &T::hideNotificationOnClick);
 }
 
-ENGINE_REFLECT(LocalNotificationHandler, "Zavrin.Modules.LocalNotification.Scripts.LocalNotificationHandler") {
+ENGINE_REFLECT(LocalNotificationHandler,
+               "Zavrin.Modules.LocalNotification.Scripts.LocalNotificationHandler") {
     type.Base<engine::Behaviour>();
     type.Field("notificationDataPool", &LocalNotificationHandler::notificationDataPool);
 }

@@ -34,7 +34,9 @@ void BlockTouch(bool value) {
     if (PluginManager* hub = PluginManager::Instance()) hub->BlockTouch(value);
 }
 
-bool IsEmpty(const engine::Ref<engine::Text>& slot) { return !slot || slot->text == ParentalGateHandler::EmptySlot; }
+bool IsEmpty(const engine::Ref<engine::Text>& slot) {
+    return !slot || slot->text == ParentalGateHandler::EmptySlot;
+}
 
 }  // namespace
 
@@ -140,9 +142,15 @@ ParentalGateHandler::AccessStatus ParentalGateHandler::Evaluate(const std::strin
 engine::Routine ParentalGateHandler::Validate(std::string dob) {
     const AccessStatus status = Evaluate(dob, engine::Device::Now().year);
     switch (status) {
-        case AccessStatus::AccessUnknown: ::Log::PrintError("Unable to parse dob!"); break;
-        case AccessStatus::AccessGranted: ::Log::Print("Access granted!"); break;
-        case AccessStatus::AccessDenied: ::Log::Print("Access denied!"); break;
+        case AccessStatus::AccessUnknown:
+            ::Log::PrintError("Unable to parse dob!");
+            break;
+        case AccessStatus::AccessGranted:
+            ::Log::Print("Access granted!");
+            break;
+        case AccessStatus::AccessDenied:
+            ::Log::Print("Access denied!");
+            break;
     }
     co_await ValidationAnimation(status);
 }
@@ -158,7 +166,8 @@ engine::Routine ParentalGateHandler::ValidationAnimation(AccessStatus status) {
         CommonCanvasHandler::SlidePanel(PanelVisibility::Hide, parentalGate.get());
         // A hidden gate must not keep the back key: the action may register its own dialog.
         SystemBackHandler::SetCurrentPopUp(SystemBackHandler::PopUps::None, nullptr);
-        ComponentExtensions::Invoke(*this, [this] { OnCorrectAns(); }, Duration, true);
+        ComponentExtensions::Invoke(
+            *this, [this] { OnCorrectAns(); }, Duration, true);
         co_await engine::WaitForSecondsRealtime(0.5f);
         ResetParentalGate();
     } else {

@@ -22,7 +22,8 @@ engine::Routine RequestReview() {
     sdk::review::ReviewOperation launch = manager.LaunchReviewFlow(*info);
     co_await launch;
     if (launch.Error() != sdk::review::ReviewErrorCode::NoError) {
-        engine::Log::Error(std::string("Error launching review flow: ") + sdk::review::ReviewErrorCodeName(launch.Error()));
+        engine::Log::Error(std::string("Error launching review flow: ") +
+                           sdk::review::ReviewErrorCodeName(launch.Error()));
     }
 }
 

@@ -40,7 +40,8 @@ void TamselRateUsHandler::Awake() {
             if (_rateUsDialogHandler) _rateUsDialogHandler->OnClick_GiveFeedback();
         });
     }
-    if (_rateUsButton) _rateUsButton->onClick.AddListener(*this, [this] { CheckRatingAndCallNativeRateUs(); });
+    if (_rateUsButton)
+        _rateUsButton->onClick.AddListener(*this, [this] { CheckRatingAndCallNativeRateUs(); });
     for (size_t i = 0; i < _starButtons.size(); ++i) {
         if (!_starButtons[i]) continue;
         const int star = int(i);
@@ -53,7 +54,9 @@ void TamselRateUsHandler::OnEnable() {
     StartRoutine(Intro());
 }
 
-void TamselRateUsHandler::OnDisable() { LightStars(-1); }
+void TamselRateUsHandler::OnDisable() {
+    LightStars(-1);
+}
 
 void TamselRateUsHandler::LightStars(int last) {
     for (size_t i = 0; i < _stars.size(); ++i) {
@@ -92,14 +95,17 @@ engine::Routine TamselRateUsHandler::Intro() {
     LightStars(-1);
     if (!SceneTransitionEventHandler::IsLoadAnimationComplete && !CurtainShown()) {
         // The flag only rises when a curtain closes; with none on screen it would never rise.
-        engine::Log::Info("TamselRateUsHandler: no loading curtain is showing; the intro does not wait for it");
+        engine::Log::Info(
+            "TamselRateUsHandler: no loading curtain is showing; the intro does not wait for it");
     } else {
         co_await engine::WaitUntil([] { return SceneTransitionEventHandler::IsLoadAnimationComplete; });
     }
     co_await engine::WaitForSeconds(0.6f);
     if (_closeButton) {
         engine::Transform& close = _closeButton->transform();
-        engine::tween::ScaleTo(close, engine::Vector3(1, 1, 1), 0.7f).SetDelay(2.0f).SetEase(engine::tween::Ease::OutBack);
+        engine::tween::ScaleTo(close, engine::Vector3(1, 1, 1), 0.7f)
+            .SetDelay(2.0f)
+            .SetEase(engine::tween::Ease::OutBack);
         engine::tween::LocalRotateTo(close, engine::Vector3(0, 0, 30), 0.5f)
             .From()
             .SetDelay(2.1f)

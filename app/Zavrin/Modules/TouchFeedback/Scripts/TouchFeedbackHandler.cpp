@@ -46,7 +46,8 @@ void TouchFeedbackHandler::Start() {
 void TouchFeedbackHandler::Update() {
     if (engine::Input::touchCount() < 1 || !_cam) return;
     const engine::Touch touch = engine::Input::GetTouch(0);
-    const engine::Vector3 point = _cam->ScreenToWorldPoint(engine::Vector3(touch.position.x, touch.position.y, 0));
+    const engine::Vector3 point =
+        _cam->ScreenToWorldPoint(engine::Vector3(touch.position.x, touch.position.y, 0));
     const engine::Vector3 target(point.x, point.y, DragDepth);
     if (touch.phase == engine::TouchPhase::Began) {
         if (_dragEffectTransform) _dragEffectTransform->SetPosition(target);
@@ -80,7 +81,8 @@ void TouchFeedbackHandler::OnSceneLoaded() {
     ComponentExtensions::WaitUntilAndInvoke(
         *this,
         [loadedAt] {
-            return SceneTransitionEventHandler::IsLoadAnimationComplete && engine::Time::time - loadedAt >= 1.0f;
+            return SceneTransitionEventHandler::IsLoadAnimationComplete &&
+                   engine::Time::time - loadedAt >= 1.0f;
         },
         [this] { UpdateCamera(); });
 }
@@ -92,8 +94,10 @@ void TouchFeedbackHandler::EnableTouchParticles(bool status) {
 void TouchFeedbackHandler::PlayParticleEffect(bool play) {
     for (auto& system : _dragParticleSystems) {
         if (!system) continue;
-        if (play) system->Play();
-        else system->Stop();
+        if (play)
+            system->Play();
+        else
+            system->Stop();
     }
 }
 

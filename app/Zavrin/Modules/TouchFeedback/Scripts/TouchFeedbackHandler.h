@@ -42,7 +42,9 @@ public:
     void UpdateCamera();
 
     // Tests: the pool of tap effects (null before Start).
-    engine::ObjectPool<engine::Ref<engine::GameObject>>* tapEffectPool() const { return _tapEffectPool.get(); }
+    engine::ObjectPool<engine::Ref<engine::GameObject>>* tapEffectPool() const {
+        return _tapEffectPool.get();
+    }
 
     // The drag effect's depth, world units.
     static constexpr float DragDepth = 2.0f;
