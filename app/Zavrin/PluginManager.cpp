@@ -36,8 +36,7 @@ ENGINE_STATICS_RESET(PluginManager) {
 }
 
 void PluginManager::Missing(const char* operation) {
-    engine::Log::Warning(std::string("PluginManager.") + operation +
-                         ": that shell module is not on the hub yet.");
+    engine::Log::Warning(std::string("PluginManager.") + operation + ": that shell module is not on the hub yet.");
 }
 
 void PluginManager::Awake() {
@@ -54,12 +53,10 @@ void PluginManager::Awake() {
     engine::Input::multiTouchEnabled = false;
     engine::Screen::sleepTimeout = engine::SleepTimeout::NeverSleep;
     Log::Print(
-        "App configuration\nBackground thread priority: HIGH\nTarget frame rate: MAX\nMultitouch enabled: "
-        "FALSE\n"
+        "App configuration\nBackground thread priority: HIGH\nTarget frame rate: MAX\nMultitouch enabled: FALSE\n"
         "Sleep mode: NEVER SLEEP");
     for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i) {
-        std::string name =
-            std::filesystem::path(engine::SceneUtility::GetScenePathByBuildIndex(i)).stem().string();
+        std::string name = std::filesystem::path(engine::SceneUtility::GetScenePathByBuildIndex(i)).stem().string();
         if (SceneDictionary.count(name)) {
             engine::Log::Warning("Scene name " + name + " appears twice in the build; keeping build index " +
                                  std::to_string(SceneDictionary[name]) + ".");
@@ -127,12 +124,8 @@ void PluginManager::SetBgAudioVolume(float volume) {
     if (!_audioHandler) return Missing("SetBgAudioVolume");
     _audioHandler->SetBgAudioVolume(volume);
 }
-bool PluginManager::IsBgmEnabled() const {
-    return Zavrin::PreferencesHandler::GetStatus(Zavrin::PrefsAttribute::MusicStatus);
-}
-bool PluginManager::IsSfxEnabled() const {
-    return Zavrin::PreferencesHandler::GetStatus(Zavrin::PrefsAttribute::SoundsStatus);
-}
+bool PluginManager::IsBgmEnabled() const { return Zavrin::PreferencesHandler::GetStatus(Zavrin::PrefsAttribute::MusicStatus); }
+bool PluginManager::IsSfxEnabled() const { return Zavrin::PreferencesHandler::GetStatus(Zavrin::PrefsAttribute::SoundsStatus); }
 
 // --- scenes ------------------------------------------------------------------------------------
 
@@ -165,35 +158,28 @@ void PluginManager::ShowLoadingTransition(int loadingTransitionType) {
 }
 
 void PluginManager::StopLoadingTransition(engine::Event<>* endCallback) {
-    if (LoadingSceneHandler* curtain = LoadingSceneHandler::Instance())
-        curtain->StopLoading(endCallback);
-    else
-        Missing("StopLoadingTransition");
+    if (LoadingSceneHandler* curtain = LoadingSceneHandler::Instance()) curtain->StopLoading(endCallback);
+    else Missing("StopLoadingTransition");
 }
 
 // --- pop-ups, settings, touch, quit ------------------------------------------------------------
 
-void PluginManager::ShowPopUpWithNoButton(const std::string& title, const std::string& message,
-                                          bool hideTitle) {
+void PluginManager::ShowPopUpWithNoButton(const std::string& title, const std::string& message, bool hideTitle) {
     if (!_popUpDialogHandler) return Missing("ShowPopUpWithNoButton");
     _popUpDialogHandler->ShowPopUpWithNoButton(title, message, hideTitle);
 }
 void PluginManager::ShowPopUpWithSingleButton(const std::string& title, const std::string& message,
-                                              const std::string& btnLabel, Callback onBtnClick,
-                                              bool hideTitle) {
+                                              const std::string& btnLabel, Callback onBtnClick, bool hideTitle) {
     if (!_popUpDialogHandler) return Missing("ShowPopUpWithSingleButton");
-    _popUpDialogHandler->ShowPopUpWithSingleButton(title, message, btnLabel, std::move(onBtnClick),
-                                                   hideTitle);
+    _popUpDialogHandler->ShowPopUpWithSingleButton(title, message, btnLabel, std::move(onBtnClick), hideTitle);
 }
 void PluginManager::ShowPopUpWithDoubleButton(const std::string& title, const std::string& message,
-                                              const std::string& positivebtnLabel,
-                                              Callback onPositiveBtnClick,
-                                              const std::string& negativebtnLabel,
-                                              Callback onNegativeBtnClick, bool hideTitle) {
+                                              const std::string& positivebtnLabel, Callback onPositiveBtnClick,
+                                              const std::string& negativebtnLabel, Callback onNegativeBtnClick,
+                                              bool hideTitle) {
     if (!_popUpDialogHandler) return Missing("ShowPopUpWithDoubleButton");
-    _popUpDialogHandler->ShowPopUpWithDoubleButton(title, message, positivebtnLabel,
-                                                   std::move(onPositiveBtnClick), negativebtnLabel,
-                                                   std::move(onNegativeBtnClick), hideTitle);
+    _popUpDialogHandler->ShowPopUpWithDoubleButton(title, message, positivebtnLabel, std::move(onPositiveBtnClick),
+                                                   negativebtnLabel, std::move(onNegativeBtnClick), hideTitle);
 }
 void PluginManager::HidePopUpDialog() {
     if (!_popUpDialogHandler) return Missing("HidePopUpDialog");
@@ -212,22 +198,16 @@ void PluginManager::BlockTouch(bool value) {
     if (_touchBlockHandler) _touchBlockHandler->BlockTouch(value);
 }
 
-bool PluginManager::IsTouchEnabled() const {
-    return !_touchBlockHandler || _touchBlockHandler->IsTouchEnabled();
-}
+bool PluginManager::IsTouchEnabled() const { return !_touchBlockHandler || _touchBlockHandler->IsTouchEnabled(); }
 
 void PluginManager::ShowApplicationQuitPopup() {
-    if (_applicationQuitHandler)
-        _applicationQuitHandler->ShowPopup();
-    else
-        Missing("ShowApplicationQuitPopup");
+    if (_applicationQuitHandler) _applicationQuitHandler->ShowPopup();
+    else Missing("ShowApplicationQuitPopup");
 }
 
 void PluginManager::HideApplicationQuitPopup() {
-    if (_applicationQuitHandler)
-        _applicationQuitHandler->HidePopup();
-    else
-        Missing("HideApplicationQuitPopup");
+    if (_applicationQuitHandler) _applicationQuitHandler->HidePopup();
+    else Missing("HideApplicationQuitPopup");
 }
 
 // --- gate, rate-us, links ----------------------------------------------------------------------
@@ -257,17 +237,13 @@ void PluginManager::ShowRateUsDialog() {
     }
 }
 
-void PluginManager::OpenRateUsInStore() {
-    engine::Application::OpenURL("market://details?id=" + engine::Application::identifier);
-}
+void PluginManager::OpenRateUsInStore() { engine::Application::OpenURL("market://details?id=" + engine::Application::identifier); }
 
 void PluginManager::OpenPage(const std::string& page, bool showParentalGate, bool playButtonClickSound) {
     if (playButtonClickSound) PlaySound(Zavrin::Modules::AudioHandler::CommonSound::ButtonClick);
     std::string url = websiteAddress + page;
-    if (showParentalGate)
-        ShowParentalGate([url] { engine::Application::OpenURL(url); });
-    else
-        engine::Application::OpenURL(url);
+    if (showParentalGate) ShowParentalGate([url] { engine::Application::OpenURL(url); });
+    else engine::Application::OpenURL(url);
 }
 
 void PluginManager::OpenPrivacyPolicy(bool showParentalGate, bool playButtonClickSound) {
@@ -278,12 +254,8 @@ void PluginManager::OpenTermsOfService(bool showParentalGate, bool playButtonCli
     OpenPage("terms_of_service.php", showParentalGate, playButtonClickSound);
 }
 
-void PluginManager::ShowNoInternetPopUp() {
-    Missing("ShowNoInternetPopUp");
-}
-void PluginManager::ShowInternalIssuePopUp() {
-    Missing("ShowInternalIssuePopUp");
-}
+void PluginManager::ShowNoInternetPopUp() { Missing("ShowNoInternetPopUp"); }
+void PluginManager::ShowInternalIssuePopUp() { Missing("ShowInternalIssuePopUp"); }
 
 bool PluginManager::HasInternetConnection(const Callback& onNoInternetConnection) {
     // Offline until the connectivity probe reports otherwise.
@@ -296,8 +268,7 @@ bool PluginManager::CountryIsRussia() {
     std::string country = forwards.remoteConfigString ? forwards.remoteConfigString("Country") : "global";
     if (country == "russia") return true;
     std::string region = engine::Device::region();
-    std::transform(region.begin(), region.end(), region.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(region.begin(), region.end(), region.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     return region == "RU";
 }
 

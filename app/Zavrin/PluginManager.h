@@ -19,7 +19,7 @@ class PopUpDialogHandler;
 class SceneHandler;
 class SettingsHandler;
 class TouchBlockHandler;
-}  // namespace Zavrin
+}
 namespace Zavrin::Modules::AudioHandler {
 class AudioHandler;
 }
@@ -38,10 +38,7 @@ public:
 
     // Label -> asset type name, handed to the hub's own catalogue front.
     std::vector<std::pair<std::string, std::string>> _assetCatalogLabelsAndTypes = {
-        {"Audios", "AudioClip"},
-        {"Sprites", "Sprite"},
-        {"SpriteAtlas", "SpriteAtlas"},
-        {"Json", "TextAsset"},
+        {"Audios", "AudioClip"}, {"Sprites", "Sprite"}, {"SpriteAtlas", "SpriteAtlas"}, {"Json", "TextAsset"},
         {"GamePrefabs", "GameObject"}};
     bool showLog = true;
     bool IsScrollAnimationPlayed = false;
@@ -70,10 +67,8 @@ public:
     bool IsSfxEnabled() const;
 
     // --- scenes and the loading curtain ----------------------------------------------------
-    void SwitchScene(GameScenes scenes, Callback behindLoading = nullptr,
-                     engine::Event<>* afterReveal = nullptr);
-    void SwitchScene(int buildIndex, Callback behindLoading = nullptr,
-                     engine::Event<>* afterReveal = nullptr);
+    void SwitchScene(GameScenes scenes, Callback behindLoading = nullptr, engine::Event<>* afterReveal = nullptr);
+    void SwitchScene(int buildIndex, Callback behindLoading = nullptr, engine::Event<>* afterReveal = nullptr);
     void SwitchSceneAndWait(GameScenes scenes, bool showLoading, Callback behindLoading = nullptr,
                             engine::Event<>* afterReveal = nullptr);
     void RevealScene();
@@ -84,8 +79,8 @@ public:
 
     // --- pop-ups, settings, touch blocker, quit dialog ------------------------------------
     void ShowPopUpWithNoButton(const std::string& title, const std::string& message, bool hideTitle = false);
-    void ShowPopUpWithSingleButton(const std::string& title, const std::string& message,
-                                   const std::string& btnLabel, Callback onBtnClick, bool hideTitle = false);
+    void ShowPopUpWithSingleButton(const std::string& title, const std::string& message, const std::string& btnLabel,
+                                   Callback onBtnClick, bool hideTitle = false);
     void ShowPopUpWithDoubleButton(const std::string& title, const std::string& message,
                                    const std::string& positivebtnLabel, Callback onPositiveBtnClick,
                                    const std::string& negativebtnLabel, Callback onNegativeBtnClick,

@@ -100,12 +100,8 @@ struct DialogsTest : shelltest::ShellFixture {
         Ui(name + " Label", object).AddComponent<engine::Text>();
         return object.AddComponent<engine::Button>();
     }
-    engine::Text& LabelOf(engine::Button& button) {
-        return *button.GetComponentInChildren<engine::Text>(true);
-    }
-    engine::Vector2 Anchored(engine::GameObject& panel) {
-        return panel.GetComponent<engine::RectTransform>()->anchoredPosition();
-    }
+    engine::Text& LabelOf(engine::Button& button) { return *button.GetComponentInChildren<engine::Text>(true); }
+    engine::Vector2 Anchored(engine::GameObject& panel) { return panel.GetComponent<engine::RectTransform>()->anchoredPosition(); }
     nlohmann::json SavedPrefs() {
         std::ifstream file(engine::PlayerPrefs::FilePath());
         return nlohmann::json::parse(file)["ints"];
@@ -187,8 +183,7 @@ TEST_F(DialogsTest, TheThreeFormsShowTheirButtonsAndRegisterTheirBackActions) {
     EXPECT_EQ(SystemBackHandler::_currentPopUp, SystemBackHandler::PopUps::ClassicPopUp);
     world.Seconds(0.6f);
 
-    hub->ShowPopUpWithDoubleButton(
-        "Sure?", "Two ways", "Yes", [&] { ++yes; }, "No", [&] { ++no; });
+    hub->ShowPopUpWithDoubleButton("Sure?", "Two ways", "Yes", [&] { ++yes; }, "No", [&] { ++no; });
     EXPECT_EQ(LabelOf(*positive).text, "Yes");
     EXPECT_EQ(LabelOf(*negative).text, "No");
     EXPECT_TRUE(negative->gameObject().activeSelf());
@@ -201,10 +196,8 @@ TEST_F(DialogsTest, TheThreeFormsShowTheirButtonsAndRegisterTheirBackActions) {
     EXPECT_FALSE(dialog->activeSelf());
 
     // A second show replaces texts, buttons and actions at once; the title may stay hidden.
-    hub->ShowPopUpWithDoubleButton(
-        "A", "B", "Yes", [&] { ++yes; }, "No", [&] { ++no; });
-    hub->ShowPopUpWithSingleButton(
-        "Only one", "Tap it", "OK", [&] { yes += 10; }, true);
+    hub->ShowPopUpWithDoubleButton("A", "B", "Yes", [&] { ++yes; }, "No", [&] { ++no; });
+    hub->ShowPopUpWithSingleButton("Only one", "Tap it", "OK", [&] { yes += 10; }, true);
     EXPECT_FALSE(negative->gameObject().activeSelf());
     EXPECT_FALSE(title->gameObject().activeSelf());
     EXPECT_EQ(title->text, "Only one");
@@ -236,10 +229,8 @@ TEST_F(DialogsTest, AnActionThatOpensAFollowUpPopUpSeesItShown) {
             hub->ShowPopUpWithDoubleButton("Second", "Two", "Yes", nullptr, "No", nullptr);
         });
         world.Seconds(0.6f);
-        if (each.byBackKey)
-            PressBack();
-        else
-            positive->Press();
+        if (each.byBackKey) PressBack();
+        else positive->Press();
         world.Seconds(0.6f);
         EXPECT_TRUE(dialog->activeSelf());
         EXPECT_EQ(title->text, "Second");

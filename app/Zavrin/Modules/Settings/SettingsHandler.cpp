@@ -22,24 +22,18 @@ using Modules::SystemBack::Scripts::SystemBackHandler;
 namespace {
 
 void PlayClick() {
-    if (PluginManager* hub = PluginManager::Instance())
-        hub->PlaySound(Modules::AudioHandler::CommonSound::ButtonClick);
+    if (PluginManager* hub = PluginManager::Instance()) hub->PlaySound(Modules::AudioHandler::CommonSound::ButtonClick);
 }
 
-const char* OnOff(bool status) {
-    return status ? "on" : "off";
-}
+const char* OnOff(bool status) { return status ? "on" : "off"; }
 
 }  // namespace
 
 void SettingsHandler::Start() {
     versionName = engine::Application::version;
-    UpdateString(
-        YolPlugin::Modules::Localization::LocalizationManager::GetLocalizedText("version", "Version:"));
-    if (musicToggleBtn)
-        musicToggleBtn->onValueChanged.AddListener(*this, [this](bool on) { OnMusicToggled(on); });
-    if (soundsToggleBtn)
-        soundsToggleBtn->onValueChanged.AddListener(*this, [this](bool on) { OnSoundsToggled(on); });
+    UpdateString(YolPlugin::Modules::Localization::LocalizationManager::GetLocalizedText("version", "Version:"));
+    if (musicToggleBtn) musicToggleBtn->onValueChanged.AddListener(*this, [this](bool on) { OnMusicToggled(on); });
+    if (soundsToggleBtn) soundsToggleBtn->onValueChanged.AddListener(*this, [this](bool on) { OnSoundsToggled(on); });
     if (closeButton) closeButton->onClick.AddListener(*this, [this] { HideSettings(); });
     if (!settings) {
         engine::Log::Error("SettingsHandler: no settings panel set");
@@ -69,22 +63,16 @@ void SettingsHandler::HideSettings() {
     SystemBackHandler::SetCurrentPopUp(SystemBackHandler::PopUps::None, nullptr);
 }
 
-bool SettingsHandler::IsBgmEnabled() const {
-    return PreferencesHandler::GetStatus(PrefsAttribute::MusicStatus);
-}
-bool SettingsHandler::IsSfxEnabled() const {
-    return PreferencesHandler::GetStatus(PrefsAttribute::SoundsStatus);
-}
+bool SettingsHandler::IsBgmEnabled() const { return PreferencesHandler::GetStatus(PrefsAttribute::MusicStatus); }
+bool SettingsHandler::IsSfxEnabled() const { return PreferencesHandler::GetStatus(PrefsAttribute::SoundsStatus); }
 
 void SettingsHandler::OnMusicToggled(bool status) {
     // A toggle set to what is stored is no change: no sound, no event.
     if (status == IsBgmEnabled()) return RefreshSettings();
     PreferencesHandler::SetPrefValue(PrefsAttribute::MusicStatus, status);
     if (PluginManager* hub = PluginManager::Instance()) {
-        if (status)
-            hub->PlayBgSound();
-        else
-            hub->PauseBgMusic();
+        if (status) hub->PlayBgSound();
+        else hub->PauseBgMusic();
     }
     RefreshSettings();
     PlayClick();
