@@ -23,7 +23,14 @@ public:
         const engine::Image* pattern = nullptr;
         engine::Vector2 patternScale{1.0f, 1.0f};
         float pressure = 1.0f;
+        // Inclusive layer-pixel bounds the stamp may touch (the mask's opaque box, say).
+        int clipMinX = 0, clipMinY = 0, clipMaxX = 1 << 30, clipMaxY = 1 << 30;
     };
+
+    // The inclusive box of the pixels with alpha above 0, mapped onto a layer of the given size
+    // (the whole layer for an empty image, and an empty box, min above max, for a clear one).
+    static void OpaqueBounds(const engine::Image& mask, int layerWidth, int layerHeight, int& minX, int& minY,
+                             int& maxX, int& maxY);
 
     // Paints a stamp centred on layer pixel (centreX, centreY) (row 0 at the bottom) into `layer`
     // (RGBA32). `mask`, when given, gates the coverage by its alpha, sampled at the same relative

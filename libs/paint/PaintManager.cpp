@@ -25,10 +25,6 @@ std::vector<engine::Ref<PaintManager>>& Registry() {
     return surfaces;
 }
 
-const engine::Image* ImageOf(engine::Texture* texture) {
-    auto* texture2d = dynamic_cast<engine::Texture2D*>(texture);
-    return texture2d ? &texture2d->image() : nullptr;
-}
 
 }  // namespace
 
@@ -211,7 +207,7 @@ void PaintManager::Render() {
         }
     }
     const PaintMode mode = tool.type() == PaintToolType::Eraser ? PaintMode::Erase : paintMode;
-    const engine::Image* mask = material.get() ? ImageOf(material->GetTexture(MASK_TEXTURE)) : nullptr;
+    const engine::Image* mask = MaskImage(&source);
     bool changed = false;
     for (const QueuedStamp& stamp : queue_) {
         source.pressure = stamp.pressure;
@@ -223,6 +219,25 @@ void PaintManager::Render() {
         dirty_ = true;
     }
     if (preview_) RefreshPreview();
+}
+
+const engine::Image* PaintManager::MaskImage(BrushStamp::Source* clipInto) {
+    auto* mask = material.get() ? dynamic_cast<engine::Texture2D*>(material->GetTexture(MASK_TEXTURE)) : nullptr;
+    if (!mask || !layer_) return nullptr;
+    MaskBox& box = maskBox_;
+    if (box.maskId != mask->GetInstanceID() || box.update != mask->updateCount() || box.width != layer_->width() ||
+        box.height != layer_->height()) {
+        box = {mask->GetInstanceID(), mask->updateCount(), layer_->width(), layer_->height(), 0, 0, 0, 0};
+        BrushStamp::OpaqueBounds(mask->image(), layer_->width(), layer_->height(), box.minX, box.minY, box.maxX,
+                                 box.maxY);
+    }
+    if (clipInto) {
+        clipInto->clipMinX = box.minX;
+        clipInto->clipMinY = box.minY;
+        clipInto->clipMaxX = box.maxX;
+        clipInto->clipMaxY = box.maxY;
+    }
+    return &mask->image();
 }
 
 void PaintManager::EndStroke() {
@@ -280,7 +295,7 @@ void PaintManager::RefreshPreview() {
     source.radiusPixels = RadiusPixels(active.size);
     source.angleDegrees = active.renderAngle;
     if (engine::Texture2D* shape = active.sourceTexture()) source.shape = &shape->image();
-    const engine::Image* mask = material.get() ? ImageOf(material->GetTexture(MASK_TEXTURE)) : nullptr;
+    const engine::Image* mask = MaskImage(&source);
     BrushStamp::Draw(previewTexture_->pixels(), mask, PaintMode::Additive, preview_->x, preview_->y, source);
     previewTexture_->Apply(false);
     if (renderer->sprite.get() == layerSprite_.get()) renderer->SetSprite(previewSprite_.get());

@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "libs/paint/Brush.h"
+#include "libs/paint/BrushStamp.h"
 #include "libs/paint/PaintInput.h"
 #include "libs/paint/PaintMode.h"
 #include "libs/paint/PaintTool.h"
@@ -105,6 +106,9 @@ private:
     void ShowLayer();
     void RefreshPreview();
     engine::SpriteRenderer* Renderer() const;
+    // The current mask (null when none) and its opaque box in layer pixels, cached until the mask's
+    // next Apply.
+    const engine::Image* MaskImage(BrushStamp::Source* clipInto);
 
     Brush brush_;
     PaintInput input_{*this};
@@ -125,6 +129,12 @@ private:
     std::shared_ptr<engine::Texture2D> previewTexture_;
     std::shared_ptr<engine::Sprite> previewSprite_;
     engine::Ref<engine::Material> ownMaterial_;  // made here when no material was given
+    struct MaskBox {
+        int maskId = 0;
+        uint64_t update = 0;
+        int width = 0, height = 0;
+        int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    } maskBox_;
 };
 
 }  // namespace libs::paint
