@@ -20,7 +20,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int SIDE = 2048;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // A 2048x2048 line-art picture: white cells of a 64-pixel grid of 4-pixel black lines, with rings
 // cutting some cells further, on a transparent margin.
@@ -33,8 +35,10 @@ engine::Image MakeLineArt() {
             const float dx = float(x % 256) - 128, dy = float(y % 256) - 128;
             const float r = std::sqrt(dx * dx + dy * dy);
             const bool ring = r > 80 && r < 84;
-            if (margin) image.SetPixel(x, y, {0, 0, 0, 0});
-            else if (grid || ring) image.SetPixel(x, y, {0, 0, 0, 255});
+            if (margin)
+                image.SetPixel(x, y, {0, 0, 0, 0});
+            else if (grid || ring)
+                image.SetPixel(x, y, {0, 0, 0, 255});
         }
     }
     return image;

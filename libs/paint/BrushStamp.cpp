@@ -17,14 +17,18 @@ Rgba Sample(const engine::Image& image, int x, int y) {
     return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 int Wrap(int v, int n) {
     const int m = v % n;
     return m < 0 ? m + n : m;
 }
 
-bool Same(engine::Color32 a, engine::Color32 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool Same(engine::Color32 a, engine::Color32 b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 }  // namespace
 
@@ -38,26 +42,32 @@ bool BrushStamp::Draw(engine::Image& layer, const engine::Image* mask, PaintMode
     }
     const float pressure = std::clamp(source.pressure, 0.0f, 1.0f);
     const float reach = radius + 1.0f;
-    const int x0 = std::max({0, source.clipMinX, static_cast<int>(std::floor(std::max(centreX - reach, -1.0f)))});
-    const int x1 = std::min({width - 1, source.clipMaxX,
-                             static_cast<int>(std::ceil(std::min(centreX + reach, static_cast<float>(width))))});
-    const int y0 = std::max({0, source.clipMinY, static_cast<int>(std::floor(std::max(centreY - reach, -1.0f)))});
-    const int y1 = std::min({height - 1, source.clipMaxY,
-                             static_cast<int>(std::ceil(std::min(centreY + reach, static_cast<float>(height))))});
+    const int x0 =
+        std::max({0, source.clipMinX, static_cast<int>(std::floor(std::max(centreX - reach, -1.0f)))});
+    const int x1 =
+        std::min({width - 1, source.clipMaxX,
+                  static_cast<int>(std::ceil(std::min(centreX + reach, static_cast<float>(width))))});
+    const int y0 =
+        std::max({0, source.clipMinY, static_cast<int>(std::floor(std::max(centreY - reach, -1.0f)))});
+    const int y1 =
+        std::min({height - 1, source.clipMaxY,
+                  static_cast<int>(std::ceil(std::min(centreY + reach, static_cast<float>(height))))});
     if (x0 > x1 || y0 > y1) return false;
 
     const bool useMask = mask && !mask->Empty();
-    const bool sameSizeMask = useMask && mask->Format() == engine::ImageFormat::RGBA32 && mask->Width() == width &&
-                              mask->Height() == height;
+    const bool sameSizeMask = useMask && mask->Format() == engine::ImageFormat::RGBA32 &&
+                              mask->Width() == width && mask->Height() == height;
     // Mask columns and rows per layer column and row, so a mask of another size stretches.
     std::vector<int> maskX, maskY;
     if (useMask && !sameSizeMask) {
         maskX.resize(static_cast<size_t>(x1 - x0 + 1));
         maskY.resize(static_cast<size_t>(y1 - y0 + 1));
         for (int x = x0; x <= x1; ++x) maskX[x - x0] = std::min(mask->Width() - 1, x * mask->Width() / width);
-        for (int y = y0; y <= y1; ++y) maskY[y - y0] = std::min(mask->Height() - 1, y * mask->Height() / height);
+        for (int y = y0; y <= y1; ++y)
+            maskY[y - y0] = std::min(mask->Height() - 1, y * mask->Height() / height);
     }
-    const std::span<const engine::Color32> maskPixels = sameSizeMask ? mask->Pixels32() : std::span<const engine::Color32>();
+    const std::span<const engine::Color32> maskPixels =
+        sameSizeMask ? mask->Pixels32() : std::span<const engine::Color32>();
     auto maskAlphaAt = [&](int x, int y) -> uint8_t {
         if (!useMask) return 255;
         if (sameSizeMask) return maskPixels[static_cast<size_t>(x) + static_cast<size_t>(y) * width].a;
@@ -128,7 +138,9 @@ bool BrushStamp::Draw(engine::Image& layer, const engine::Image* mask, PaintMode
                        ToByte((src.b * sa + dst.b * dst.a * (1.0f - sa)) / a), ToByte(a)};
                 break;
             }
-            case PaintMode::Erase: out.a = ToByte(dst.a * (1.0f - k * src.a)); break;
+            case PaintMode::Erase:
+                out.a = ToByte(dst.a * (1.0f - k * src.a));
+                break;
         }
         return !Same(out, before);
     };
@@ -181,8 +193,8 @@ bool BrushStamp::Draw(engine::Image& layer, const engine::Image* mask, PaintMode
     return changed;
 }
 
-void BrushStamp::OpaqueBounds(const engine::Image& mask, int layerWidth, int layerHeight, int& minX, int& minY,
-                              int& maxX, int& maxY) {
+void BrushStamp::OpaqueBounds(const engine::Image& mask, int layerWidth, int layerHeight, int& minX,
+                              int& minY, int& maxX, int& maxY) {
     minX = minY = 0;
     maxX = layerWidth - 1;
     maxY = layerHeight - 1;

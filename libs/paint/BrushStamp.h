@@ -35,8 +35,8 @@ public:
     // Paints a stamp centred on layer pixel (centreX, centreY) (row 0 at the bottom) into `layer`
     // (RGBA32). `mask`, when given, gates the coverage by its alpha, sampled at the same relative
     // position, so a mask of another size stretches over the layer. Returns whether any pixel changed.
-    static bool Draw(engine::Image& layer, const engine::Image* mask, PaintMode mode, float centreX, float centreY,
-                     const Source& source);
+    static bool Draw(engine::Image& layer, const engine::Image* mask, PaintMode mode, float centreX,
+                     float centreY, const Source& source);
 };
 
 }  // namespace libs::paint

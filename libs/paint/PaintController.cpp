@@ -5,7 +5,9 @@
 
 namespace libs::paint {
 
-ENGINE_STATICS_RESET(PaintController) { PaintController::ResetInstance(); }
+ENGINE_STATICS_RESET(PaintController) {
+    PaintController::ResetInstance();
+}
 
 ENGINE_REFLECT(PaintController, "libs.paint.PaintController") {
     type.Base<engine::Behaviour>();

@@ -7,7 +7,9 @@
 
 namespace libs::paint {
 
-ENGINE_STATICS_RESET(PaintInputController) { PaintInputController::ResetInstance(); }
+ENGINE_STATICS_RESET(PaintInputController) {
+    PaintInputController::ResetInstance();
+}
 
 namespace {
 constexpr int FINGER = 0;
@@ -18,7 +20,8 @@ void PaintInputController::Update() {
     if (engine::Input::touchCount() > 0) {
         const engine::Touch touch = engine::Input::GetTouch(0);
         const engine::Vector3 position{touch.position.x, touch.position.y, 0.0f};
-        const bool ending = touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled;
+        const bool ending =
+            touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled;
         for (PaintManager* surface : surfaces) {
             surface->SetPreview(std::nullopt);
             PaintInput& input = surface->input();

@@ -25,10 +25,11 @@ std::vector<engine::Ref<PaintManager>>& Registry() {
     return surfaces;
 }
 
-
 }  // namespace
 
-ENGINE_STATICS_RESET(PaintManager) { Registry().clear(); }
+ENGINE_STATICS_RESET(PaintManager) {
+    Registry().clear();
+}
 
 std::vector<PaintManager*> PaintManager::ActiveSurfaces() {
     std::vector<PaintManager*> out;
@@ -44,11 +45,14 @@ void PaintManager::Awake() {
     PaintInputController::Instance();
 }
 
-void PaintManager::OnEnable() { Registry().push_back(this); }
+void PaintManager::OnEnable() {
+    Registry().push_back(this);
+}
 
 void PaintManager::OnDisable() {
     auto& surfaces = Registry();
-    std::erase_if(surfaces, [this](const engine::Ref<PaintManager>& s) { return !s.get() || s.get() == this; });
+    std::erase_if(surfaces,
+                  [this](const engine::Ref<PaintManager>& s) { return !s.get() || s.get() == this; });
     input_.Reset();
     SetPreview(std::nullopt);
 }
@@ -83,7 +87,8 @@ void PaintManager::Init() {
     engine::Sprite* shown = renderer ? renderer->sprite.get() : nullptr;
     // While the renderer shows our own layer, the sprite to copy is the one the layer came from.
     engine::Sprite* source = shown;
-    if (shown && ((layerSprite_ && shown == layerSprite_.get()) || (previewSprite_ && shown == previewSprite_.get()))) {
+    if (shown && ((layerSprite_ && shown == layerSprite_.get()) ||
+                  (previewSprite_ && shown == previewSprite_.get()))) {
         source = sourceSprite_.get();
     }
     if (!source || !source->texture()) {
@@ -99,14 +104,15 @@ void PaintManager::Init() {
     const int width = std::max(1, static_cast<int>(std::lround(rect.width)));
     const int height = std::max(1, static_cast<int>(std::lround(rect.height)));
     engine::Image pixels(width, height);
-    pixels.CopyRegion(texture.image(), static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
-                      width, height, 0, 0);
+    pixels.CopyRegion(texture.image(), static_cast<int>(std::lround(rect.x)),
+                      static_cast<int>(std::lround(rect.y)), width, height, 0, 0);
 
     layer_ = std::make_shared<engine::Texture2D>(std::move(pixels));
     layer_->name = target->name + " (paint)";
     layer_->filterMode = texture.filterMode;
-    layerSprite_ = engine::Sprite::Make(*layer_, engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)),
-                                        source->normalizedPivot(), source->pixelsPerUnit());
+    layerSprite_ = engine::Sprite::Make(
+        *layer_, engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)),
+        source->normalizedPivot(), source->pixelsPerUnit());
     previewTexture_.reset();
     previewSprite_.reset();
     sourceSprite_ = source;
@@ -134,12 +140,14 @@ void PaintManager::Dispose() {
     autoInitPending_ = false;
     if (engine::SpriteRenderer* renderer = Renderer()) {
         engine::Sprite* shown = renderer->sprite.get();
-        if (shown && ((layerSprite_ && shown == layerSprite_.get()) || (previewSprite_ && shown == previewSprite_.get()))) {
+        if (shown && ((layerSprite_ && shown == layerSprite_.get()) ||
+                      (previewSprite_ && shown == previewSprite_.get()))) {
             renderer->SetSprite(sourceSprite_.get());
         }
     }
     if (engine::Material* m = material.get()) {
-        if (layer_ && m->GetTexture(shaderTextureName) == layer_.get()) m->SetTexture(shaderTextureName, nullptr);
+        if (layer_ && m->GetTexture(shaderTextureName) == layer_.get())
+            m->SetTexture(shaderTextureName, nullptr);
     }
     layer_.reset();
     layerSprite_.reset();
@@ -211,7 +219,8 @@ void PaintManager::Render() {
     bool changed = false;
     for (const QueuedStamp& stamp : queue_) {
         source.pressure = stamp.pressure;
-        changed = BrushStamp::Draw(layer_->pixels(), mask, mode, stamp.pixel.x, stamp.pixel.y, source) || changed;
+        changed =
+            BrushStamp::Draw(layer_->pixels(), mask, mode, stamp.pixel.x, stamp.pixel.y, source) || changed;
     }
     queue_.clear();
     if (changed) {
@@ -222,14 +231,15 @@ void PaintManager::Render() {
 }
 
 const engine::Image* PaintManager::MaskImage(BrushStamp::Source* clipInto) {
-    auto* mask = material.get() ? dynamic_cast<engine::Texture2D*>(material->GetTexture(MASK_TEXTURE)) : nullptr;
+    auto* mask =
+        material.get() ? dynamic_cast<engine::Texture2D*>(material->GetTexture(MASK_TEXTURE)) : nullptr;
     if (!mask || !layer_) return nullptr;
     MaskBox& box = maskBox_;
-    if (box.maskId != mask->GetInstanceID() || box.update != mask->updateCount() || box.width != layer_->width() ||
-        box.height != layer_->height()) {
+    if (box.maskId != mask->GetInstanceID() || box.update != mask->updateCount() ||
+        box.width != layer_->width() || box.height != layer_->height()) {
         box = {mask->GetInstanceID(), mask->updateCount(), layer_->width(), layer_->height(), 0, 0, 0, 0};
-        BrushStamp::OpaqueBounds(mask->image(), layer_->width(), layer_->height(), box.minX, box.minY, box.maxX,
-                                 box.maxY);
+        BrushStamp::OpaqueBounds(mask->image(), layer_->width(), layer_->height(), box.minX, box.minY,
+                                 box.maxX, box.maxY);
     }
     if (clipInto) {
         clipInto->clipMinX = box.minX;
@@ -284,8 +294,8 @@ void PaintManager::RefreshPreview() {
     if (!previewTexture_) {
         previewTexture_ = std::make_shared<engine::Texture2D>(layer_->image());
         previewTexture_->filterMode = layer_->filterMode;
-        previewSprite_ = engine::Sprite::Make(*previewTexture_, layerSprite_->rect(), layerSprite_->normalizedPivot(),
-                                              layerSprite_->pixelsPerUnit());
+        previewSprite_ = engine::Sprite::Make(*previewTexture_, layerSprite_->rect(),
+                                              layerSprite_->normalizedPivot(), layerSprite_->pixelsPerUnit());
     } else {
         previewTexture_->pixels() = layer_->image();
     }
@@ -304,14 +314,16 @@ void PaintManager::RefreshPreview() {
 std::shared_ptr<engine::Texture2D> PaintManager::GetResultTexture(bool hideBrushPreview) const {
     if (!layer_) return nullptr;
     const bool withPreview = !hideBrushPreview && preview_ && previewTexture_;
-    auto result = std::make_shared<engine::Texture2D>(withPreview ? previewTexture_->image() : layer_->image());
+    auto result =
+        std::make_shared<engine::Texture2D>(withPreview ? previewTexture_->image() : layer_->image());
     result->name = layer_->name;
     return result;
 }
 
 }  // namespace libs::paint
 
-ENGINE_REFLECT_ENUM(libs::paint::PaintMode, "libs.paint.PaintMode", {{"Default", 0}, {"Additive", 256}, {"Erase", 512}});
+ENGINE_REFLECT_ENUM(libs::paint::PaintMode, "libs.paint.PaintMode",
+                    {{"Default", 0}, {"Additive", 256}, {"Erase", 512}});
 
 ENGINE_REFLECT(libs::paint::PaintManager, "libs.paint.PaintManager") {
     using T = libs::paint::PaintManager;

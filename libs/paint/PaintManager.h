@@ -113,7 +113,8 @@ private:
     Brush brush_;
     PaintInput input_{*this};
     UndoHistory undo_{*this};
-    std::array<PaintTool, 2> tools_{PaintTool{*this, PaintToolType::Brush}, PaintTool{*this, PaintToolType::Eraser}};
+    std::array<PaintTool, 2> tools_{PaintTool{*this, PaintToolType::Brush},
+                                    PaintTool{*this, PaintToolType::Eraser}};
     int currentTool_ = 0;
 
     bool initialized_ = false;

@@ -4,6 +4,8 @@
 
 namespace libs::paint {
 
-void PaintTool::FillWithColor(engine::Color color) { owner_->FillLayer(color); }
+void PaintTool::FillWithColor(engine::Color color) {
+    owner_->FillLayer(color);
+}
 
 }  // namespace libs::paint

@@ -9,7 +9,8 @@ class PaintManager;
 
 // The undoable states of one paint surface: its layer after each recorded stroke, the state at
 // initialisation first. A stroke that ends while the history is disabled is not recorded; its
-// pixels join the next recorded state. Keeps at most MAX_STATES states and about MAX_BYTES of pixels, dropping the oldest.
+// pixels join the next recorded state. Keeps at most MAX_STATES states and about MAX_BYTES of pixels,
+// dropping the oldest.
 class UndoHistory {
 public:
     static constexpr size_t MAX_STATES = 16;

@@ -23,12 +23,13 @@ int main(int argc, char** argv) {
         const int x = std::atoi(argv[i]), y = std::atoi(argv[i + 1]);
         const unsigned long want = std::strtoul(argv[i + 2], nullptr, 16);
         const engine::Color32 got = image->GetPixel(x, y);
-        const int expected[4] = {int(want >> 24 & 255), int(want >> 16 & 255), int(want >> 8 & 255), int(want & 255)};
+        const int expected[4] = {int(want >> 24 & 255), int(want >> 16 & 255), int(want >> 8 & 255),
+                                 int(want & 255)};
         const int actual[4] = {got.r, got.g, got.b, got.a};
         for (int k = 0; k < 4; ++k) {
             if (std::abs(expected[k] - actual[k]) > 8) {
-                std::fprintf(stderr, "%s (%d, %d): expected %s, got %02X%02X%02X%02X\n", argv[1], x, y, argv[i + 2],
-                             got.r, got.g, got.b, got.a);
+                std::fprintf(stderr, "%s (%d, %d): expected %s, got %02X%02X%02X%02X\n", argv[1], x, y,
+                             argv[i + 2], got.r, got.g, got.b, got.a);
                 ++failures;
                 break;
             }

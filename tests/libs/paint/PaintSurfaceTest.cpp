@@ -26,7 +26,9 @@ struct SurfaceFixture : ::testing::Test {
         world.Frame(2);
         return surface;
     }
-    static engine::Color32 At(PaintManager& s, int x, int y) { return s.layerTexture()->image().GetPixel(x, y); }
+    static engine::Color32 At(PaintManager& s, int x, int y) {
+        return s.layerTexture()->image().GetPixel(x, y);
+    }
 };
 
 TEST_F(SurfaceFixture, a_surface_initialises_on_a_later_frame_from_a_copy_of_its_sprite) {

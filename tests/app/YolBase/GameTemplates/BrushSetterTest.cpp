@@ -29,7 +29,8 @@ TEST(BrushSetter, applies_the_brush_rule_by_pattern_bucket_flag_and_tool) {
         {"pattern", true, false, PaintToolType::Brush, false, PaintMode::Additive, 0.7f, 0.1f, red, black},
         {"brush mode", false, false, PaintToolType::Brush, true, PaintMode::Default, 0.1f, 0.7f, black, red},
         {"bucket mode", false, true, PaintToolType::Brush, false, PaintMode::Default, 0.1f, 0.1f, red, black},
-        {"eraser current", true, false, PaintToolType::Eraser, false, PaintMode::Erase, 0.1f, 0.1f, black, black},
+        {"eraser current", true, false, PaintToolType::Eraser, false, PaintMode::Erase, 0.1f, 0.1f, black,
+         black},
     };
     for (const Case& c : cases) {
         engine::testing::World world;
@@ -57,7 +58,8 @@ TEST(BrushSetter, applies_the_brush_rule_by_pattern_bucket_flag_and_tool) {
         EXPECT_FLOAT_EQ(PaintController::Instance().brush().size, c.sharedSize) << c.name;
         EXPECT_EQ(surface.brush().color(), c.surfaceColor) << c.name;
         EXPECT_EQ(PaintController::Instance().brush().color(), c.sharedColor) << c.name;
-        EXPECT_EQ(surface.GetTool(PaintToolType::Brush).usePattern, c.pattern && c.tool == PaintToolType::Brush)
+        EXPECT_EQ(surface.GetTool(PaintToolType::Brush).usePattern,
+                  c.pattern && c.tool == PaintToolType::Brush)
             << c.name;
     }
 }

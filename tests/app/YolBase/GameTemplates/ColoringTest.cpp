@@ -78,8 +78,8 @@ TEST(FilterTexture, keeps_pixels_strictly_inside_the_tolerance) {
         Color32 pixel;
         bool kept;
     } cases[] = {
-        {{99, 99, 99, 255}, true},   {{100, 0, 0, 255}, false}, {{0, 0, 0, 156}, true},
-        {{0, 0, 0, 155}, false},     {{56, 56, 56, 255}, true},
+        {{99, 99, 99, 255}, true}, {{100, 0, 0, 255}, false}, {{0, 0, 0, 156}, true},
+        {{0, 0, 0, 155}, false},   {{56, 56, 56, 255}, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FilterTexture::Keeps(c.pixel, {0, 0, 0, 255}, 100), c.kept)
@@ -122,11 +122,14 @@ struct ColoringFixture : ::testing::Test {
         camera.orthographic = true;
         camera.orthographicSize = 3.6f;
     }
-    static engine::Vector2 Screen(engine::Vector2 world) { return {640 + world.x * 100, 360 + world.y * 100}; }
+    static engine::Vector2 Screen(engine::Vector2 world) {
+        return {640 + world.x * 100, 360 + world.y * 100};
+    }
 
     std::shared_ptr<engine::Sprite> SpriteOf(engine::Texture2D& texture) {
-        auto sprite = engine::Sprite::Make(
-            texture, engine::Rect(0, 0, float(texture.width()), float(texture.height())), {0.5f, 0.5f}, 100.0f);
+        auto sprite =
+            engine::Sprite::Make(texture, engine::Rect(0, 0, float(texture.width()), float(texture.height())),
+                                 {0.5f, 0.5f}, 100.0f);
         sprites.push_back(sprite);
         return sprite;
     }
@@ -135,15 +138,9 @@ struct ColoringFixture : ::testing::Test {
 
 // Four quarters and a fifth strip, split by lines.
 const std::vector<std::string> QUARTERS = {
-    "..........#..........",
-    "..........#..........",
-    "..........#..........",
-    "#####################",
-    "..........#..........",
-    "..........#..........",
-    "..........#..........",
-    "#####################",
-    ".....................",
+    "..........#..........", "..........#..........", "..........#..........",
+    "#####################", "..........#..........", "..........#..........",
+    "..........#..........", "#####################", ".....................",
 };
 
 TEST_F(ColoringFixture, bucket_fills_paint_every_region_pixel_with_at_most_four_at_once) {
@@ -181,6 +178,42 @@ TEST_F(ColoringFixture, bucket_fills_paint_every_region_pixel_with_at_most_four_
     // Lines are never painted.
     EXPECT_EQ(manager.currentTexture()->image().GetPixel(10, 3), BLACK);
     EXPECT_EQ(manager.currentTexture()->image().GetPixel(18, 7), WHITE);
+}
+
+TEST_F(ColoringFixture, deactivation_ends_running_fills_and_builds_cleanly) {
+    auto& picture = Picture(QUARTERS);
+    auto& object = world.Create("Picture");
+    object.AddComponent<engine::SpriteRenderer>().SetSprite(SpriteOf(picture).get());
+    auto& board = world.Create("PaintBoard");
+    board.transform().SetParent(&object.transform(), false);
+    board.AddComponent<engine::SpriteRenderer>().SetSprite(SpriteOf(picture).get());
+    board.AddComponent<libs::paint::PaintManager>();
+    auto& manager = object.AddComponent<ColoringManager>();
+    manager._isBucketColoring = true;
+    manager.FillDuration = 5.0f;
+    world.Frame(2);
+    manager.StartRoutine(manager.BucketColor({2, 3}));
+    world.Frame(3);
+    ASSERT_EQ(manager.activeBucketFillIndices().size(), 1u);
+    object.SetActive(false);
+    EXPECT_TRUE(manager.activeBucketFillIndices().empty());
+    world.Frame(2);
+    EXPECT_EQ(object.transform().childCount(), 1);  // the fill's copy is gone
+    object.SetActive(true);
+    manager.StartRoutine(manager.BucketColor({2, 3}));
+    EXPECT_EQ(manager.activeBucketFillIndices().size(), 1u);
+
+    auto& other = world.Create("Multi");
+    other.AddComponent<engine::SpriteRenderer>().SetSprite(SpriteOf(picture).get());
+    auto& multi = other.AddComponent<ColoringMultipleSprites>();
+    world.Frame(2);
+    ASSERT_TRUE(multi.Loading());
+    other.SetActive(false);
+    EXPECT_FALSE(multi.Loading());
+    other.SetActive(true);
+    multi.Initialize();
+    world.Frame(20);
+    EXPECT_TRUE(multi.Loaded());
 }
 
 TEST_F(ColoringFixture, a_fill_that_cannot_grow_stamps_once_at_full_size_and_ends) {
@@ -283,7 +316,8 @@ TEST_F(SaveFixture, a_saved_painting_is_restored_and_translucent_pixels_stay_tra
 TEST_F(SaveFixture, a_save_file_of_another_size_or_broken_is_ignored) {
     const std::string folder = engine::Application::persistentDataPath() + "/SaveFiles/pic";
     std::filesystem::create_directories(folder);
-    auto small = engine::ImageCodec::EncodePng(engine::Image(3, 3, engine::ImageFormat::RGBA32, {255, 0, 0, 255}));
+    auto small =
+        engine::ImageCodec::EncodePng(engine::Image(3, 3, engine::ImageFormat::RGBA32, {255, 0, 0, 255}));
     ASSERT_TRUE(engine::Files::WriteAllBytes(SavePath("small"), *small));
     const std::vector<uint8_t> junk{1, 2, 3};
     ASSERT_TRUE(engine::Files::WriteAllBytes(SavePath("junk"), junk));

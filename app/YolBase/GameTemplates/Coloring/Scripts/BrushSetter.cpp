@@ -36,9 +36,13 @@ void BrushSetter::ApplyBrush(const Coloring::BrushData& data, PaintManager* surf
     tool.usePattern = false;
 }
 
-void BrushSetter::InitializeBrush() { ApplyBrush(BrushData, _paintManager.get(), IsBucketColoring); }
+void BrushSetter::InitializeBrush() {
+    ApplyBrush(BrushData, _paintManager.get(), IsBucketColoring);
+}
 
-void BrushSetter::Start() { StartRoutine(WaitForSurface()); }
+void BrushSetter::Start() {
+    StartRoutine(WaitForSurface());
+}
 
 engine::Routine BrushSetter::WaitForSurface() {
     while (!(_paintManager = GetComponent<PaintManager>()).get()) co_await engine::NextFrame;

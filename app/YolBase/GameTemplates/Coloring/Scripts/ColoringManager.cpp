@@ -103,7 +103,8 @@ void ColoringManager::CopyTexture(const engine::Texture2D& in, engine::Texture2D
 
 void ColoringManager::CreateSprite(engine::Texture2D& texture) {
     _currentSprite = engine::Sprite::Make(
-        texture, engine::Rect(0, 0, static_cast<float>(texture.width()), static_cast<float>(texture.height())),
+        texture,
+        engine::Rect(0, 0, static_cast<float>(texture.width()), static_cast<float>(texture.height())),
         {0.5f, 0.5f}, 100.0f);
     if (_spriteRenderer.get()) _spriteRenderer->SetSprite(_currentSprite.get());
 }
@@ -112,10 +113,13 @@ engine::Vector2Int ColoringManager::WorldPositionToTexturePosition(engine::Vecto
     const engine::SpriteRenderer* renderer = _spriteRenderer.get();
     if (!renderer) return {_width / 2, _height / 2};
     const engine::Vector3 position = transform().position();
-    return TexturePixels::WorldToPixel(p, {position.x, position.y}, renderer->bounds().size().x, _width, _height);
+    return TexturePixels::WorldToPixel(p, {position.x, position.y}, renderer->bounds().size().x, _width,
+                                       _height);
 }
 
-int ColoringManager::GetMaskIndex() const { return _hasCurrentMask ? _currentMaskData.MaskIndex : -1; }
+int ColoringManager::GetMaskIndex() const {
+    return _hasCurrentMask ? _currentMaskData.MaskIndex : -1;
+}
 
 bool ColoringManager::CreateNewMask(int x, int y, bool& outOfBounds) {
     const int index = x + y * _width;
@@ -128,7 +132,8 @@ bool ColoringManager::CreateNewMask(int x, int y, bool& outOfBounds) {
     int matches = 0;
     if (inside) {
         for (const MaskData& data : _maskDataList) {
-            if (x < data.BottomLeft.x || x > data.TopRight.x || y < data.BottomLeft.y || y > data.TopRight.y) continue;
+            if (x < data.BottomLeft.x || x > data.TopRight.x || y < data.BottomLeft.y || y > data.TopRight.y)
+                continue;
             if (!data.WhitePixelsHashSet.count(index)) continue;
             found = &data;
             ++matches;
@@ -159,14 +164,17 @@ void ColoringManager::OnPointerDown(engine::PointerEventData& eventData) {
     engine::Camera* camera = _mainCamera.get() ? _mainCamera.get() : engine::Camera::main();
     engine::Vector2Int pixel{-1, -1};
     if (camera) {
-        const engine::Vector3 world = camera->ScreenToWorldPoint({eventData.position.x, eventData.position.y, 0.0f});
+        const engine::Vector3 world =
+            camera->ScreenToWorldPoint({eventData.position.x, eventData.position.y, 0.0f});
         pixel = WorldPositionToTexturePosition({world.x, world.y});
     }
     if (_isBucketColoring) {
         StartRoutine(BucketColor(pixel));
     } else if (PaintManager* surface = _paintManager.get()) {
         bool outOfBounds = false;
-        if (CreateNewMask(pixel.x, pixel.y, outOfBounds)) {
+        // Before any region has been current the mask is still clear, so such a stroke paints nothing.
+        const bool hadRegion = _hasCurrentMask;
+        if (CreateNewMask(pixel.x, pixel.y, outOfBounds) || !hadRegion) {
             SurfaceMaterial(*surface)->SetTexture(MaskTex(), _maskTexture.get());
         }
         surface->Init();
@@ -232,7 +240,8 @@ engine::Routine ColoringManager::BucketColor(engine::Vector2Int position) {
     } else if (_paintBoardSpriteRenderer.get()) {
         copyRenderer.SetSprite(_paintBoardSpriteRenderer->sprite.get());
     }
-    copyRenderer.sortingOrder = (_paintBoardSpriteRenderer.get() ? _paintBoardSpriteRenderer->sortingOrder : 0) + 1;
+    copyRenderer.sortingOrder =
+        (_paintBoardSpriteRenderer.get() ? _paintBoardSpriteRenderer->sortingOrder : 0) + 1;
     PaintManager& surface = copy.AddComponent<PaintManager>();
     surface.objectForPainting = &copy;
     engine::Material& material = libs::paint::AlphaMaskMaterial::Create(&maskCopy);
@@ -240,7 +249,11 @@ engine::Routine ColoringManager::BucketColor(engine::Vector2Int position) {
     surface.material = &material;
     surface.shaderTextureName = "_MainTex";
     engine::Ref<PaintManager> surfaceRef = &surface;
-    co_await engine::WaitUntil([surfaceRef] { return !surfaceRef.get() || surfaceRef->initialized(); });
+    // Named, not a temporary of the co_await: this compiler destroys such temporaries twice when
+    // the routine is stopped while it waits.
+    const engine::WaitUntil initialised(
+        [&surfaceRef] { return !surfaceRef.get() || surfaceRef->initialized(); });
+    co_await initialised;
     if (!surfaceRef.get()) {
         EndFill(maskIndex, fill);
         co_return;
@@ -251,8 +264,9 @@ engine::Routine ColoringManager::BucketColor(engine::Vector2Int position) {
     const int dy = std::abs(region.TopRight.y - region.BottomLeft.y);
     const int cx = region.BottomLeft.x + dx / 2, cy = region.BottomLeft.y + dy / 2;
     const int ex = dx + std::abs(position.x - cx), ey = dy + std::abs(position.y - cy);
-    const float ppu = _spriteRenderer.get() && _spriteRenderer->sprite.get() ? _spriteRenderer->sprite->pixelsPerUnit()
-                                                                            : 100.0f;
+    const float ppu = _spriteRenderer.get() && _spriteRenderer->sprite.get()
+                          ? _spriteRenderer->sprite->pixelsPerUnit()
+                          : 100.0f;
     const float target = static_cast<float>(std::max(ex, ey)) / ppu * 1.414f;
     const float padded = target + 0.5f;
     if (UseSpeed) FillDuration = padded / FillSpeed;
@@ -303,7 +317,9 @@ void ColoringManager::EndFill(int maskIndex, const std::shared_ptr<RunningFill>&
 }
 
 void ColoringManager::OnDisable() {
-    // Deactivation stops the fills' routines; their copies and indices go with them.
+    // The fills stop (deactivation stops their routines anyway, disabling alone would not); their
+    // copies and indices go with them.
+    StopAllRoutines();
     for (const auto& fill : std::vector<std::shared_ptr<RunningFill>>(_runningFills)) {
         if (engine::Material* m = fill->material.get()) engine::Object::Destroy(m);
         if (engine::Texture2D* t = fill->mask.get()) engine::Object::Destroy(t);

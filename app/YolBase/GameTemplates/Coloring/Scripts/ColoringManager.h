@@ -23,7 +23,9 @@ namespace YolBase::Core::GameTemplates::Coloring {
 // child) to it, so a stroke never leaves its region; the release merges the stroke into the
 // picture. In bucket mode a touch starts a growing fill of the region instead (up to
 // MaxConcurrentFillLimit at once, each on its own copy of the paint board).
-class ColoringManager : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class ColoringManager : public engine::Behaviour,
+                        public engine::IPointerDownHandler,
+                        public engine::IPointerUpHandler {
 public:
     bool UseFixedPoints = false;
     std::vector<engine::Vector2> Points;  // world points, one region flooded from each

@@ -44,13 +44,17 @@ int ColoringMultipleSprites::MaskTex() {
     return id;
 }
 
-void ColoringMultipleSprites::Awake() { _mainCamera = engine::Camera::main(); }
+void ColoringMultipleSprites::Awake() {
+    _mainCamera = engine::Camera::main();
+}
 
 void ColoringMultipleSprites::Start() {
     if (InitializeOnStart) StartRoutine(InitializeRoutine());
 }
 
-void ColoringMultipleSprites::Initialize() { StartRoutine(InitializeRoutine()); }
+void ColoringMultipleSprites::Initialize() {
+    StartRoutine(InitializeRoutine());
+}
 
 void ColoringMultipleSprites::SetIsBucketColoring(bool value) {
     _isBucketColoring = value;
@@ -61,7 +65,8 @@ void ColoringMultipleSprites::InitBrush(const BrushData& brushData, PaintManager
     BrushSetter::ApplyBrush(brushData, surface, _isBucketColoring);
 }
 
-engine::Vector2Int ColoringMultipleSprites::WorldToTexture(engine::Vector2 p, const engine::SpriteRenderer& renderer) {
+engine::Vector2Int ColoringMultipleSprites::WorldToTexture(engine::Vector2 p,
+                                                           const engine::SpriteRenderer& renderer) {
     const engine::Sprite* sprite = renderer.sprite.get();
     const engine::Texture2D* texture = sprite ? sprite->texture() : nullptr;
     const int w = texture ? texture->width() : 0, h = texture ? texture->height() : 0;
@@ -69,7 +74,8 @@ engine::Vector2Int ColoringMultipleSprites::WorldToTexture(engine::Vector2 p, co
     return TexturePixels::WorldToPixel(p, {position.x, position.y}, renderer.bounds().size().x, w, h);
 }
 
-engine::Vector2 ColoringMultipleSprites::TextureToLocal(engine::Vector2Int pixel, const engine::SpriteRenderer& renderer) {
+engine::Vector2 ColoringMultipleSprites::TextureToLocal(engine::Vector2Int pixel,
+                                                        const engine::SpriteRenderer& renderer) {
     const engine::Sprite* sprite = renderer.sprite.get();
     const engine::Texture2D* texture = sprite ? sprite->texture() : nullptr;
     if (!texture || !(sprite->pixelsPerUnit() > 0.0f)) return {0.0f, 0.0f};
@@ -91,7 +97,12 @@ engine::Routine ColoringMultipleSprites::InitializeRoutine() {
     }
     const int W = picture->width(), H = picture->height();
     std::vector<std::vector<int>> regions;
-    co_await SplitTexture([&regions](std::vector<std::vector<int>> found) { regions = std::move(found); });
+    // Named, not temporaries of the co_await: this compiler destroys such temporaries twice when
+    // the routine is stopped while it waits.
+    const std::function<void(std::vector<std::vector<int>>)> collect =
+        [&regions](std::vector<std::vector<int>> found) { regions = std::move(found); };
+    engine::Routine split = SplitTexture(collect);
+    co_await std::move(split);
 
     std::vector<engine::Color32> loaded;
     if (LoadTexture(W, H) && _loadedTexture.get()) loaded = _loadedTexture->GetPixels32();
@@ -103,30 +114,27 @@ engine::Routine ColoringMultipleSprites::InitializeRoutine() {
         engine::Texture2D* mask = nullptr;
         if (TextureSplitMode == SplitMode::Editor) {
             std::string error;
-            const std::string path = engine::Application::resourcesPath() + "/" + spriteName + "/" + spriteName + "_" +
-                                     std::to_string(index) + ".png";
+            const std::string path = engine::Application::resourcesPath() + "/" + spriteName + "/" +
+                                     spriteName + "_" + std::to_string(index) + ".png";
             std::shared_ptr<engine::Texture2D> file = engine::Texture2D::LoadFile(path, error);
-            if (file && static_cast<int>(i) < transform().childCount()) {
+            if (file) {
                 _editorMasks.push_back(file);
                 mask = file.get();
             } else {
-                engine::Log::Error("ColoringMultipleSprites: mask " + std::to_string(index) + " of " + spriteName +
-                                   " is missing (" + error + "); it is made from the picture");
+                engine::Log::Error("ColoringMultipleSprites: mask " + std::to_string(index) + " of " +
+                                   spriteName + " is missing (" + error + "); it is made from the picture");
             }
         }
         const bool madeHere = mask == nullptr;
         if (madeHere) mask = &CreateMaskTexture(regions[i], *picture, loaded, centre);
         _maskTextureReferences.push_back(mask);
 
-        engine::GameObject& part = madeHere && TextureSplitMode == SplitMode::Editor
-                                       ? [&]() -> engine::GameObject& {
-            engine::GameObject& made = engine::GameObject::Create("Part_" + std::to_string(index));
-            made.transform().SetParent(&transform(), false);
+        engine::GameObject& part = CreatePartObject(index, centre);
+        if (madeHere && TextureSplitMode == SplitMode::Editor) {
+            // A mask made here needs its part where the mask's centre lies.
             const engine::Vector2 local = TextureToLocal(centre, *_spriteRenderer);
-            made.transform().SetLocalPosition({local.x, local.y, 0.0f});
-            return made;
-        }()
-                                       : CreatePartObject(index, centre);
+            part.transform().SetLocalPosition({local.x, local.y, 0.0f});
+        }
         const engine::Vector3 partPosition = part.transform().position();
         const engine::Vector2Int p = WorldToTexture({partPosition.x, partPosition.y}, *_spriteRenderer);
         const int w = mask->width(), h = mask->height();
@@ -146,7 +154,9 @@ engine::Routine ColoringMultipleSprites::InitializeRoutine() {
 
         PaintManager& surface = AddComponents(part, *mask, index);
         engine::Ref<PaintManager> surfaceRef = &surface;
-        co_await engine::WaitUntil([surfaceRef] { return !surfaceRef.get() || surfaceRef->initialized(); });
+        const engine::WaitUntil initialised(
+            [&surfaceRef] { return !surfaceRef.get() || surfaceRef->initialized(); });
+        co_await initialised;
         if (PaintManager* live = surfaceRef.get()) live->input().processInput = false;
         _paintManagerReferences.push_back(surfaceRef);
     }
@@ -167,7 +177,8 @@ engine::Routine ColoringMultipleSprites::InitializeRoutine() {
     if (!borderRenderer) borderRenderer = &border->AddComponent<engine::SpriteRenderer>();
     if (engine::Texture2D* lines = BorderTexture.get()) {
         auto sprite = engine::Sprite::Make(
-            *lines, engine::Rect(0, 0, static_cast<float>(lines->width()), static_cast<float>(lines->height())),
+            *lines,
+            engine::Rect(0, 0, static_cast<float>(lines->width()), static_cast<float>(lines->height())),
             {0.5f, 0.5f}, 100.0f);
         _sprites.push_back(sprite);
         borderRenderer->SetSprite(sprite.get());
@@ -179,7 +190,8 @@ engine::Routine ColoringMultipleSprites::InitializeRoutine() {
     OnLoadingComplete.Invoke();
 }
 
-engine::Routine ColoringMultipleSprites::SplitTexture(std::function<void(std::vector<std::vector<int>>)> onComplete) {
+engine::Routine ColoringMultipleSprites::SplitTexture(
+    std::function<void(std::vector<std::vector<int>>)> onComplete) {
     engine::Texture2D* picture = _sprite.get() ? _sprite->texture() : nullptr;
     if (!picture) {
         onComplete({});
@@ -201,8 +213,8 @@ engine::Routine ColoringMultipleSprites::SplitTexture(std::function<void(std::ve
             const engine::Vector2Int pixel = WorldToTexture(point, *_spriteRenderer);
             if (!TexturePixels::Inside(pixel, picture->width(), picture->height())) {
                 // An empty region still makes a part, so part k stays point k.
-                engine::Log::Warning("ColoringMultipleSprites: fixed point (" + std::to_string(point.x) + ", " +
-                                     std::to_string(point.y) + ") lies outside the picture");
+                engine::Log::Warning("ColoringMultipleSprites: fixed point (" + std::to_string(point.x) +
+                                     ", " + std::to_string(point.y) + ") lies outside the picture");
             }
             regions.push_back(splitter.Split(pixel.x, pixel.y));
             co_await engine::NextFrame;
@@ -231,9 +243,10 @@ engine::Texture2D& ColoringMultipleSprites::CreateMaskTexture(const std::vector<
     const size_t pictureSize = static_cast<size_t>(W) * picture.height();
     for (int index : region) {
         const int x = index % W, y = index / W;
-        const engine::Color32 colour = !loaded.empty() && static_cast<size_t>(index) < pictureSize && loaded.size() == pictureSize
-                                           ? loaded[static_cast<size_t>(index)]
-                                           : engine::Color32{255, 255, 255, 255};
+        const engine::Color32 colour =
+            !loaded.empty() && static_cast<size_t>(index) < pictureSize && loaded.size() == pictureSize
+                ? loaded[static_cast<size_t>(index)]
+                : engine::Color32{255, 255, 255, 255};
         mask.pixels().SetPixel(x - low.x + PADDING, y - low.y + PADDING, colour);
     }
     mask.Apply(false);
@@ -251,11 +264,12 @@ engine::GameObject& ColoringMultipleSprites::CreatePartObject(int index, engine:
     return part;
 }
 
-PaintManager& ColoringMultipleSprites::AddComponents(engine::GameObject& part, engine::Texture2D& mask, int index) {
+PaintManager& ColoringMultipleSprites::AddComponents(engine::GameObject& part, engine::Texture2D& mask,
+                                                     int index) {
     const float ppu = _sprite.get() ? _sprite->pixelsPerUnit() : 100.0f;
     auto sprite = engine::Sprite::Make(
-        mask, engine::Rect(0, 0, static_cast<float>(mask.width()), static_cast<float>(mask.height())), {0.5f, 0.5f},
-        ppu);
+        mask, engine::Rect(0, 0, static_cast<float>(mask.width()), static_cast<float>(mask.height())),
+        {0.5f, 0.5f}, ppu);
     _sprites.push_back(sprite);
     engine::SpriteRenderer* renderer = part.GetComponent<engine::SpriteRenderer>();
     if (!renderer) renderer = &part.AddComponent<engine::SpriteRenderer>();
@@ -272,9 +286,9 @@ PaintManager& ColoringMultipleSprites::AddComponents(engine::GameObject& part, e
 
     engine::PolygonCollider2D& collider = part.AddComponent<engine::PolygonCollider2D>();
     const engine::Image& pixels = mask.image();
-    collider.SetPathsFromAlpha(
-        mask.width(), mask.height(), [&pixels](int x, int y) { return pixels.GetPixelUnchecked(x, y).a / 255.0f; },
-        ppu, {0.5f, 0.5f});
+    collider.SetPathsFromAlpha(mask.width(), mask.height(),
+                               [&pixels](int x, int y) { return pixels.GetPixelUnchecked(x, y).a / 255.0f; },
+                               ppu, {0.5f, 0.5f});
 
     engine::EventTrigger& trigger = part.AddComponent<engine::EventTrigger>();
     AddListener(part, *renderer, surface, trigger);
@@ -287,26 +301,25 @@ void ColoringMultipleSprites::AddListener(engine::GameObject& part, engine::Spri
     engine::Ref<engine::GameObject> partRef = &part;
     engine::Ref<engine::SpriteRenderer> rendererRef = &renderer;
     engine::Ref<PaintManager> surfaceRef = &surface;
-    trigger.AddListener(engine::EventTriggerType::PointerDown,
-                        [self, partRef, rendererRef, surfaceRef](engine::PointerEventData* data) {
-                            ColoringMultipleSprites* picture = self.get();
-                            PaintManager* s = surfaceRef.get();
-                            if (!picture || !s) return;
-                            picture->OnPointerDown.Invoke(s);
-                            if (!picture->_isBucketColoring) {
-                                s->input().processInput = true;
-                                picture->InitBrush(picture->CurrentBrushData, s);
-                                return;
-                            }
-                            auto& queue = picture->_bucketFillQueue;
-                            const bool filling = std::any_of(queue.begin(), queue.end(), [&](const auto& q) {
-                                return q.get() == partRef.get();
-                            });
-                            if (filling || !partRef.get()) return;
-                            queue.push_back(partRef);
-                            const engine::Vector2 screen = data ? data->position : engine::Vector2{0.0f, 0.0f};
-                            picture->StartRoutine(picture->BucketFill(screen, rendererRef, surfaceRef));
-                        });
+    trigger.AddListener(engine::EventTriggerType::PointerDown, [self, partRef, rendererRef,
+                                                                surfaceRef](engine::PointerEventData* data) {
+        ColoringMultipleSprites* picture = self.get();
+        PaintManager* s = surfaceRef.get();
+        if (!picture || !s) return;
+        picture->OnPointerDown.Invoke(s);
+        if (!picture->_isBucketColoring) {
+            s->input().processInput = true;
+            picture->InitBrush(picture->CurrentBrushData, s);
+            return;
+        }
+        auto& queue = picture->_bucketFillQueue;
+        const bool filling =
+            std::any_of(queue.begin(), queue.end(), [&](const auto& q) { return q.get() == partRef.get(); });
+        if (filling || !partRef.get()) return;
+        queue.push_back(partRef);
+        const engine::Vector2 screen = data ? data->position : engine::Vector2{0.0f, 0.0f};
+        picture->StartRoutine(picture->BucketFill(screen, rendererRef, surfaceRef));
+    });
     trigger.AddListener(engine::EventTriggerType::PointerUp, [self, surfaceRef](engine::PointerEventData*) {
         ColoringMultipleSprites* picture = self.get();
         PaintManager* s = surfaceRef.get();
@@ -350,7 +363,8 @@ void ColoringMultipleSprites::RemoveFromQueue(engine::GameObject* part) {
     std::erase_if(_bucketFillQueue, [part](const auto& q) { return !q.get() || q.get() == part; });
 }
 
-engine::Routine ColoringMultipleSprites::BucketFill(engine::Vector2 s, engine::Ref<engine::SpriteRenderer> renderer,
+engine::Routine ColoringMultipleSprites::BucketFill(engine::Vector2 s,
+                                                    engine::Ref<engine::SpriteRenderer> renderer,
                                                     engine::Ref<PaintManager> surface) {
     engine::GameObject* part = surface.get() ? &surface->gameObject() : nullptr;
     if (!surface.get() || !renderer.get()) {
@@ -387,7 +401,9 @@ engine::Routine ColoringMultipleSprites::BucketFill(engine::Vector2 s, engine::R
 }
 
 void ColoringMultipleSprites::OnDisable() {
-    // Deactivation stops the build and the fills; leave the picture ready for the next ones.
+    // The build and the fills stop (deactivation stops their routines anyway, disabling alone would
+    // not); the picture is left ready for the next ones.
+    StopAllRoutines();
     _bucketFillQueue.clear();
     _loading = false;
     for (const auto& surface : _paintManagerReferences) {
@@ -419,19 +435,21 @@ std::optional<std::string> ColoringMultipleSprites::SaveFilePath() const {
     const auto folder = root ? engine::Files::ConfinedPath(*root, spriteName) : std::nullopt;
     const auto file = folder ? engine::Files::ConfinedPath(*folder, UniqueId + ".png") : std::nullopt;
     if (!file || UniqueId.empty()) {
-        engine::Log::Error("ColoringMultipleSprites: no safe save path for picture \"" + spriteName + "\" and id \"" +
-                           UniqueId + "\"");
+        engine::Log::Error("ColoringMultipleSprites: no safe save path for picture \"" + spriteName +
+                           "\" and id \"" + UniqueId + "\"");
         return std::nullopt;
     }
     return file;
 }
 
-void ColoringMultipleSprites::SaveTexture() { StartRoutine(SaveTextureToFile()); }
+void ColoringMultipleSprites::SaveTexture() {
+    StartRoutine(SaveTextureToFile());
+}
 
 engine::Routine ColoringMultipleSprites::SaveTextureToFile() {
     if (UniqueId.empty()) {
-        Library::Extensions::ObjectExtensions::LogInEditor(*this, "SaveTextureToFile: Unique id cannot be null",
-                                                            engine::LogType::Error);
+        Library::Extensions::ObjectExtensions::LogInEditor(
+            *this, "SaveTextureToFile: Unique id cannot be null", engine::LogType::Error);
         co_return;
     }
     const std::optional<std::string> path = SaveFilePath();
@@ -441,8 +459,10 @@ engine::Routine ColoringMultipleSprites::SaveTextureToFile() {
     engine::Image image(W, H);
     for (size_t i = 0; i < _paintManagerReferences.size(); ++i) {
         PaintManager* surface = _paintManagerReferences[i].get();
-        engine::Texture2D* mask = i < _maskTextureReferences.size() ? _maskTextureReferences[i].get() : nullptr;
-        const std::shared_ptr<engine::Texture2D> result = surface ? surface->GetResultTexture(false) : nullptr;
+        engine::Texture2D* mask =
+            i < _maskTextureReferences.size() ? _maskTextureReferences[i].get() : nullptr;
+        const std::shared_ptr<engine::Texture2D> result =
+            surface ? surface->GetResultTexture(false) : nullptr;
         if (result && mask && i < _paddings.size()) {
             const engine::Image& painted = result->image();
             const engine::Image& maskPixels = mask->image();
@@ -497,9 +517,9 @@ bool ColoringMultipleSprites::LoadTexture(int width, int height) {
         return false;
     }
     if (texture.width() != width || texture.height() != height) {
-        engine::Log::Error("ColoringMultipleSprites: save file " + *path + " is " + std::to_string(texture.width()) +
-                           "x" + std::to_string(texture.height()) + ", not " + std::to_string(width) + "x" +
-                           std::to_string(height) + "; ignored");
+        engine::Log::Error("ColoringMultipleSprites: save file " + *path + " is " +
+                           std::to_string(texture.width()) + "x" + std::to_string(texture.height()) +
+                           ", not " + std::to_string(width) + "x" + std::to_string(height) + "; ignored");
         engine::Object::Destroy(texture);
         return false;
     }

@@ -61,16 +61,18 @@ public:
     // The part mask: the region's bounding box plus 5 pixels each side; region pixels opaque white
     // or their loaded colour. Appends the mask's lower-left picture pixel to the paddings.
     engine::Texture2D& CreateMaskTexture(const std::vector<int>& region, const engine::Texture2D& picture,
-                                         const std::vector<engine::Color32>& loaded, engine::Vector2Int& centre);
+                                         const std::vector<engine::Color32>& loaded,
+                                         engine::Vector2Int& centre);
     engine::GameObject& CreatePartObject(int index, engine::Vector2Int centre);
     libs::paint::PaintManager& AddComponents(engine::GameObject& part, engine::Texture2D& mask, int index);
-    void AddListener(engine::GameObject& part, engine::SpriteRenderer& renderer, libs::paint::PaintManager& surface,
-                     engine::EventTrigger& trigger);
+    void AddListener(engine::GameObject& part, engine::SpriteRenderer& renderer,
+                     libs::paint::PaintManager& surface, engine::EventTrigger& trigger);
     engine::Routine BucketFill(engine::Vector2 screenPoint, engine::Ref<engine::SpriteRenderer> renderer,
                                engine::Ref<libs::paint::PaintManager> surface);
 
     // Pixel of the renderer's sprite texture under a world point, rounding half to even.
-    static engine::Vector2Int WorldToTexture(engine::Vector2 worldPoint, const engine::SpriteRenderer& renderer);
+    static engine::Vector2Int WorldToTexture(engine::Vector2 worldPoint,
+                                             const engine::SpriteRenderer& renderer);
     // A picture pixel as a local offset (world units) from the picture's centre.
     static engine::Vector2 TextureToLocal(engine::Vector2Int pixel, const engine::SpriteRenderer& renderer);
 
@@ -87,7 +89,9 @@ public:
     const std::vector<engine::Ref<libs::paint::PaintManager>>& paintManagerReferences() const {
         return _paintManagerReferences;
     }
-    const std::vector<engine::Ref<engine::Texture2D>>& maskTextureReferences() const { return _maskTextureReferences; }
+    const std::vector<engine::Ref<engine::Texture2D>>& maskTextureReferences() const {
+        return _maskTextureReferences;
+    }
     const std::vector<engine::Vector2Int>& paddings() const { return _paddings; }
     const std::vector<engine::Ref<engine::GameObject>>& bucketFillQueue() const { return _bucketFillQueue; }
 
@@ -114,7 +118,7 @@ private:
     bool _loaded = false;
 
     std::vector<std::shared_ptr<engine::Texture2D>> _editorMasks;  // loaded mask files
-    std::vector<std::shared_ptr<engine::Sprite>> _sprites;          // part and border sprites
+    std::vector<std::shared_ptr<engine::Sprite>> _sprites;         // part and border sprites
     std::vector<engine::Ref<engine::Material>> _materials;
 };
 

@@ -27,7 +27,9 @@ FilterTexture::FilterTexture(const engine::Texture2D& texture, engine::Color32 c
     textureCopy_ = &made;
 }
 
-FilterTexture::~FilterTexture() { Dispose(); }
+FilterTexture::~FilterTexture() {
+    Dispose();
+}
 
 void FilterTexture::Dispose() {
     if (engine::Texture2D* copy = textureCopy_.get()) engine::Object::Destroy(copy);

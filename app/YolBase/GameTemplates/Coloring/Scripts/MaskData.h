@@ -10,8 +10,8 @@ namespace YolBase::Core::GameTemplates::Coloring {
 // The empty record means that no region is current.
 struct MaskData {
     int MaskIndex = 0;
-    engine::Vector2Int BottomLeft;  // smallest column and row
-    engine::Vector2Int TopRight;    // largest column and row, inclusive
+    engine::Vector2Int BottomLeft;     // smallest column and row
+    engine::Vector2Int TopRight;       // largest column and row, inclusive
     std::vector<int> WhitePixelsList;  // in flood order
     std::unordered_set<int> WhitePixelsHashSet;
 

@@ -33,7 +33,9 @@ public:
         std::vector<std::vector<int>> regions_;
     };
     // Starts the scan; call Step once per frame until IsDone.
-    std::unique_ptr<AutoSplitOperation> AutoSplitAsync() { return std::make_unique<AutoSplitOperation>(*this); }
+    std::unique_ptr<AutoSplitOperation> AutoSplitAsync() {
+        return std::make_unique<AutoSplitOperation>(*this);
+    }
     // The whole scan at once (tests and tools).
     std::vector<std::vector<int>> AutoSplit();
 

@@ -37,11 +37,12 @@ void TexturePixels::Bounds(const std::vector<int>& region, int width, engine::Ve
     topRight = {maxX, maxY};
 }
 
-engine::Vector2Int TexturePixels::WorldToPixel(engine::Vector2 p, engine::Vector2 centre, float boundsWidth, int width,
-                                               int height) {
+engine::Vector2Int TexturePixels::WorldToPixel(engine::Vector2 p, engine::Vector2 centre, float boundsWidth,
+                                               int width, int height) {
     float scale = static_cast<float>(width) / boundsWidth;
     if (!std::isfinite(scale) || !(boundsWidth > 0.0f)) scale = 0.0f;
-    return {RoundedPixel((p.x - centre.x) * scale) + width / 2, RoundedPixel((p.y - centre.y) * scale) + height / 2};
+    return {RoundedPixel((p.x - centre.x) * scale) + width / 2,
+            RoundedPixel((p.y - centre.y) * scale) + height / 2};
 }
 
 }  // namespace YolBase::Core::GameTemplates::Coloring

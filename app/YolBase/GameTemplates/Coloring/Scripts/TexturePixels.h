@@ -19,8 +19,8 @@ public:
     // The pixel under world point p of a picture centred at `centre` whose world bounds are
     // `boundsWidth` wide: the offset times width / boundsWidth, rounded half to even, plus half the
     // size (integer halves). Zero-width or broken bounds map every point to the centre pixel.
-    static engine::Vector2Int WorldToPixel(engine::Vector2 p, engine::Vector2 centre, float boundsWidth, int width,
-                                           int height);
+    static engine::Vector2Int WorldToPixel(engine::Vector2 p, engine::Vector2 centre, float boundsWidth,
+                                           int width, int height);
 };
 
 }  // namespace YolBase::Core::GameTemplates::Coloring
