@@ -10,9 +10,13 @@
 #include "app/YolBase/GameTemplates/Coloring/Scripts/TexturePixels.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerInputModule.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Screen.h"
+#include "engine/raycasters/PhysicsRaycasters.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -311,6 +315,47 @@ TEST_F(SaveFixture, a_saved_painting_is_restored_and_translucent_pixels_stay_tra
     const engine::Texture2D* mask1 = second.maskTextureReferences()[1].get();
     const engine::Vector2Int o3 = second.paddings()[1];
     EXPECT_EQ(mask1->image().GetPixel(7 - o3.x, 2 - o3.y), WHITE);
+}
+
+TEST_F(SaveFixture, a_brush_stroke_paints_only_the_part_it_began_on) {
+    auto& events = world.Create("EventSystem");
+    events.AddComponent<engine::EventSystem>();
+    events.AddComponent<engine::PointerInputModule>();
+    engine::Camera::main()->gameObject().AddComponent<engine::Physics2DRaycaster>().eventMask = -1;
+    // Two parts of 29 x 30 pixels either side of a two-pixel line; big enough for their colliders.
+    std::vector<std::string> rows(30, std::string(29, '.') + "##" + std::string(29, '.'));
+    auto& wide = Picture(rows);
+    auto& object = world.Create("Picture");
+    object.AddComponent<engine::SpriteRenderer>().SetSprite(SpriteOf(wide).get());
+    auto& multi = object.AddComponent<ColoringMultipleSprites>();
+    world.Frame(8);
+    ASSERT_TRUE(multi.Loaded());
+    ASSERT_EQ(multi.paintManagerReferences().size(), 2u);
+    multi.CurrentBrushData.BrushColor = {0, 0, 1, 1};
+    multi.CurrentBrushData.BrushSize = 0.01f;  // one picture pixel at 100 pixels per unit
+    int downs = 0;
+    multi.OnPointerDown.AddListener([&downs](libs::paint::PaintManager*) { ++downs; });
+    // Picture pixel (x, y) lies under screen point (610 + x, 345 + y).
+    auto screen = [](float x, float y) { return engine::Vector2{610.5f + x, 345.5f + y}; };
+    engine::Input::PointerDown(screen(20, 15));
+    world.Frame();
+    for (float x = 22; x <= 40; x += 2) {
+        engine::Input::PointerMove(screen(x, 15));
+        world.Frame();
+    }
+    engine::Input::PointerUp(screen(40, 15));
+    world.Frame(2);
+    EXPECT_EQ(downs, 1);
+    auto painted = [&](int part, int x, int y) {
+        const engine::Vector2Int o = multi.paddings()[static_cast<size_t>(part)];
+        return multi.paintManagerReferences()[static_cast<size_t>(part)]->layerTexture()->image().GetPixel(
+            x - o.x, y - o.y);
+    };
+    EXPECT_EQ(painted(0, 20, 15), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(painted(0, 26, 15), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(painted(0, 26, 12), WHITE);
+    EXPECT_EQ(painted(1, 35, 15), WHITE);  // the stroke went on, but part 1 takes no paint from it
+    EXPECT_FALSE(multi.paintManagerReferences()[0]->input().processInput);
 }
 
 TEST_F(SaveFixture, a_save_file_of_another_size_or_broken_is_ignored) {
