@@ -358,6 +358,41 @@ TEST_F(SaveFixture, a_brush_stroke_paints_only_the_part_it_began_on) {
     EXPECT_FALSE(multi.paintManagerReferences()[0]->input().processInput);
 }
 
+TEST_F(SaveFixture, editor_mode_loads_prepared_masks_onto_the_prepared_parts) {
+    auto& runtime = Build("editor");
+    ASSERT_EQ(runtime.maskTextureReferences().size(), 2u);
+    const std::string previous = engine::Application::dataPath();
+    const std::string data = world.persistentPath() + "/data";
+    std::filesystem::create_directories(data + "/resources/pic");
+    engine::Application::SetDataPath(data);
+    auto& object = world.Create("Prepared");
+    object.transform().SetPosition({0, 0, 0});
+    for (int i = 0; i < 2; ++i) {
+        const auto png = engine::ImageCodec::EncodePng(runtime.maskTextureReferences()[i]->image());
+        ASSERT_TRUE(
+            engine::Files::WriteAllBytes(data + "/resources/pic/pic_" + std::to_string(i) + ".png", *png));
+        auto& part = world.Create("Part_" + std::to_string(i));
+        part.transform().SetParent(&object.transform(), false);
+        part.transform().SetLocalPosition(runtime.transform().GetChild(i).localPosition());
+    }
+    world.Create("Border").transform().SetParent(&object.transform(), false);
+    object.AddComponent<engine::SpriteRenderer>().SetSprite(SpriteOf(picture).get());
+    auto& prepared = object.AddComponent<ColoringMultipleSprites>();
+    prepared.TextureSplitMode = ColoringMultipleSprites::SplitMode::Editor;
+    prepared.UniqueId = "prepared";
+    world.Frame(8);
+    engine::Application::SetDataPath(previous);
+    ASSERT_TRUE(prepared.Loaded());
+    EXPECT_EQ(object.transform().childCount(), 3);  // no new parts, no new border
+    ASSERT_EQ(prepared.paddings().size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(prepared.paddings()[i], runtime.paddings()[i]) << i;
+        EXPECT_TRUE(prepared.paintManagerReferences()[i]->initialized()) << i;
+        EXPECT_EQ(&prepared.paintManagerReferences()[i]->gameObject(),
+                  &object.transform().GetChild(i).gameObject());
+    }
+}
+
 TEST_F(SaveFixture, a_save_file_of_another_size_or_broken_is_ignored) {
     const std::string folder = engine::Application::persistentDataPath() + "/SaveFiles/pic";
     std::filesystem::create_directories(folder);
