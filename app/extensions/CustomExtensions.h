@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,12 @@ public:
 };
 
 namespace Library::Extensions {
+
+namespace detail {
+// The bare member name in a compiler's function signature ("void ns::C::Run(int) const" ->
+// "Run"): no return type, scope, template arguments or parameters.
+std::string MemberName(std::string_view functionSignature);
+}  // namespace detail
 
 class CustomExtensions {
 public:
@@ -42,7 +49,7 @@ public:
     [[noreturn]] static void ThrowException(const engine::Object& object, const std::string& message,
                                             const char* caller = __builtin_FUNCTION(),
                                             const char* file = __builtin_FILE()) {
-        ThrowException(object, message, std::string(caller), std::string(file));
+        ThrowException(object, message, detail::MemberName(caller), std::string(file));
     }
 };
 
