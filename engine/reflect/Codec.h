@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -89,6 +92,11 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
             if (!value.is_number()) throw FieldError("expected a number");
             if constexpr (std::is_integral_v<T>) {
                 if (!value.is_number_integer()) throw FieldError("expected a whole number");
+                const bool fits =
+                    value.is_number_unsigned()
+                        ? value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<T>::max())
+                        : std::in_range<T>(value.get<std::int64_t>());
+                if (!fits) throw FieldError(value.dump() + " is out of range");
             }
             out = value.get<T>();
         }
