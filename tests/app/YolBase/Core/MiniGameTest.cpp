@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameFlowFixture.h"
 #include "app/YolBase/Core/Scripts/MiniGameAudioHandler.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -50,6 +52,29 @@ TEST_F(GameFlowFixture, EndGameRaisesCompletionThenSendsItsPlayTimeEveryTimeItIs
     EXPECT_EQ(std::get<std::string>(first[1].value()), "PickCherry");
     EXPECT_TRUE(world.LogContains("Game Ended: Pick/Cherry(Clone)"));
     EXPECT_FALSE(game.gameSequenceHandler) << "no ordered driver above it";
+}
+
+TEST(MiniGameTiming, ExactlyFiveSecondsOfPlayIsTheSecondGroupFromEveryStartFrame) {
+    // 20 mini-games created 23 frames apart from 5 s on, each ended 300 frames of 1/60 s later.
+    engine::testing::World world;
+    std::vector<MiniGame*> games;
+    std::vector<std::string> groups;
+    AnalyticsHandler::EventQueue.clear();
+    for (int frame = 0; frame <= 300 + 23 * 19 + 300; ++frame) {
+        const int sinceFirst = frame - 300;
+        if (sinceFirst >= 0 && sinceFirst % 23 == 0 && sinceFirst / 23 < 20) {
+            games.push_back(&world.Create("Timed").AddComponent<MiniGame>());
+        }
+        const int sinceEnd = frame - 600;
+        if (sinceEnd >= 0 && sinceEnd % 23 == 0 && sinceEnd / 23 < 20) {
+            games[size_t(sinceEnd / 23)]->EndGame();
+            groups.push_back(
+                std::get<std::string>(AnalyticsHandler::EventQueue.back().Parameters[0].value()));
+        }
+        world.Frame();
+    }
+    ASSERT_EQ(groups.size(), 20u);
+    EXPECT_EQ(std::count(groups.begin(), groups.end(), "6-10 seconds"), 20);
 }
 
 TEST_F(GameFlowFixture, EndGameWithADelayWaitsInGameTime) {
