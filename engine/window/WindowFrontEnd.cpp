@@ -135,9 +135,13 @@ int WindowFrontEnd::Run(const AppOptions& options) {
     bool minimised = false;
     bool stopAfterFrame = false;
     auto flipY = [&](int y) { return float(Screen::height - 1 - y); };
+    bool limited = false;  // the run ended at --frames or --seconds
     for (int frame = 0;; ++frame) {
-        if (options.frames && frame >= *options.frames) break;
-        if (options.seconds && elapsedTime >= *options.seconds) break;
+        if ((options.frames && frame >= *options.frames) ||
+            (options.seconds && elapsedTime >= *options.seconds)) {
+            limited = true;
+            break;
+        }
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -207,12 +211,25 @@ int WindowFrontEnd::Run(const AppOptions& options) {
         scriptTime += std::min(delta, Time::maximumDeltaTime);
         elapsedTime += delta;
         Present(w);
+        if (AppHost::FirstSceneFailed()) {
+            std::cerr << "bakery: " << AppHost::FIRST_SCENE_HINT << "\n";
+            status = 1;
+            break;
+        }
         if (stopAfterFrame || FrameLoop::quitting() || Application::quitRequested()) break;
 
         const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
         const double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(frequency);
         const double wait = 1.0 / fps - spent;
         if (wait > 0.0) SDL_Delay(Uint32(wait * 1000.0));
+    }
+    if (player && limited && status == 0) {
+        player->CutShort(options.frames ? "--frames " + std::to_string(*options.frames)
+                                        : "--seconds " + std::to_string(*options.seconds));
+        if (player->status() == ScriptPlayer::Status::Failed) {
+            std::cerr << "bakery: " << player->failure() << "\n";
+            status = 1;
+        }
     }
     return status;
 }
