@@ -79,16 +79,16 @@ TEST(MiniGameTiming, ExactlyFiveSecondsOfPlayIsTheSecondGroupFromEveryStartFrame
 
 TEST_F(GameFlowFixture, EndGameWithADelayWaitsInGameTime) {
     MiniGame& game = world.Create("Late").AddComponent<MiniGame>();
-    float endedAt = -1;
-    game.onGameComplete.AddListener([&] { endedAt = engine::Time::time; });
-    float start = engine::Time::time;
+    double endedAt = -1;
+    game.onGameComplete.AddListener([&] { endedAt = engine::Time::timeAsDouble; });
+    const double start = engine::Time::timeAsDouble;
     engine::Time::timeScale = 0.0f;
     game.EndGame(1.0f);
     world.Frame(100);
-    EXPECT_LT(endedAt, 0.0f) << "frozen game time holds the delayed end";
+    EXPECT_LT(endedAt, 0.0) << "frozen game time holds the delayed end";
     engine::Time::timeScale = 1.0f;
     world.Seconds(1.2f);
-    EXPECT_GE(endedAt, start + 1.0f);
+    EXPECT_NEAR(endedAt, start + 1.0, 1e-6) << "on the frame the second of game time is up";
 }
 
 TEST_F(GameFlowFixture, TheSoundGateSilencesPlaysButNotStops) {
