@@ -27,8 +27,16 @@ public:
         int maxSize = 10000;                      // free items kept; a release beyond it destroys
     };
 
+    using Hook = std::function<void(T&)>;
+
     // Throws engine::Error without createFunc and ArgumentOutOfRangeError for maxSize < 1.
     explicit ObjectPool(Settings settings);
+    // The same with the settings in the platform's argument order.
+    explicit ObjectPool(std::function<T()> createFunc, Hook actionOnGet = {}, Hook actionOnRelease = {},
+                        Hook actionOnDestroy = {}, bool collectionCheck = true, int defaultCapacity = 10,
+                        int maxSize = 10000)
+        : ObjectPool(Settings{std::move(createFunc), std::move(actionOnGet), std::move(actionOnRelease),
+                              std::move(actionOnDestroy), collectionCheck, defaultCapacity, maxSize}) {}
 
     // A free item (the one released last) or a new one from createFunc; then actionOnGet.
     T Get();
