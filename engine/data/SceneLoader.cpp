@@ -459,26 +459,30 @@ bool LoadProjectSettings(const std::string& path) {
         }
         auto readMatrix = [&](const char* key, std::array<uint32_t, 32>& matrix) {
             if (!document.contains(key)) return;
-            // {"A": ["B", "C"]}: layer A collides only with the listed layers (and they with A).
-            matrix.fill(0xFFFFFFFFu);
-            for (auto it = document[key].begin(); it != document[key].end(); ++it) {
+            // {"A": ["B", "C"]}: a listed layer collides only with the layers it names. A pair
+            // collides when either side names the other, or when neither side is listed; so the
+            // result does not depend on the order of the keys.
+            const json& entries = document[key];
+            uint32_t listed = 0;
+            std::array<uint32_t, 32> named{};
+            for (auto it = entries.begin(); it != entries.end(); ++it) {
                 int a = LayerMask::NameToLayer(it.key());
                 if (a < 0) continue;
-                uint32_t mask = 0;
+                listed |= 1u << a;
                 for (auto& other : it.value()) {
                     int b = LayerMask::NameToLayer(other.get<std::string>());
-                    if (b >= 0) mask |= 1u << b;
+                    if (b >= 0) named[size_t(a)] |= 1u << b;
                 }
+            }
+            for (int a = 0; a < 32; ++a) {
+                uint32_t row = 0;
                 for (int b = 0; b < 32; ++b) {
-                    bool collide = (mask >> b) & 1u;
-                    if (collide) {
-                        matrix[size_t(a)] |= 1u << b;
-                        matrix[size_t(b)] |= 1u << a;
-                    } else {
-                        matrix[size_t(a)] &= ~(1u << b);
-                        matrix[size_t(b)] &= ~(1u << a);
-                    }
+                    const bool aListed = (listed >> a) & 1u, bListed = (listed >> b) & 1u;
+                    const bool collide = ((named[size_t(a)] >> b) & 1u) || ((named[size_t(b)] >> a) & 1u) ||
+                                         (!aListed && !bListed);
+                    if (collide) row |= 1u << b;
                 }
+                matrix[size_t(a)] = row;
             }
         };
         readMatrix("collisionMatrix2D", ProjectSettings::collisionMatrix2D());

@@ -140,6 +140,15 @@ bool ScriptPlayer::FindLog(const std::string& text) {
     return false;
 }
 
+void ScriptPlayer::CutShort(const std::string& limit) {
+    if (status_ != Status::Running) return;
+    if (index_ >= steps_.size()) {
+        status_ = Status::Finished;
+        return;
+    }
+    Fail("did not finish: the run ended at " + limit + " while it was still waiting");
+}
+
 void ScriptPlayer::Tick(float now) {
     while (status_ == Status::Running) {
         if (index_ >= steps_.size()) {

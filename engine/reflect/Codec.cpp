@@ -48,6 +48,14 @@ std::optional<int> EnumValueOf(std::type_index type, const std::string& member) 
     return info->ValueOf(member);
 }
 
+void CheckEnumValue(std::type_index type, long long value, long long lowest, long long highest) {
+    const EnumInfo* info = TypeRegistry::Get().FindEnum(type);
+    const bool fits = value >= lowest && value <= highest;
+    if (fits && (!info || info->Accepts(value))) return;
+    std::string what = info ? info->name : "the enumeration";
+    throw FieldError(std::to_string(value) + " is not a value of " + what);
+}
+
 bool ParseBindMode(const std::string& text, BindMode& out) {
     if (text == "void") out = BindMode::Void;
     else if (text == "constant") out = BindMode::Constant;
