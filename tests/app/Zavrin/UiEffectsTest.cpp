@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/PointerInputModule.h"
 #include "engine/platform/Device.h"
+#include "engine/render/RenderPass.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/testing/World.h"
 #include "engine/tween/TweenAnimation.h"
@@ -42,6 +43,7 @@ struct CarouselTest : ::testing::Test {
     std::vector<GameObject*> dots;
 
     CarouselTest() {
+        engine::RenderPass::drawScreen = false;  // nothing here reads pixels
         engine::Device::SetScreen(1000, 1000);
         GameObject& events = world.Create("EventSystem");
         events.AddComponent<engine::EventSystem>();
@@ -54,6 +56,8 @@ struct CarouselTest : ::testing::Test {
         static_cast<RectTransform&>(area.transform()).SetSizeDelta({1000, 600});
         target = &area.AddComponent<engine::ui::Image>();
     }
+
+    ~CarouselTest() override { engine::RenderPass::drawScreen = true; }
 
     PannelSwipeDetection& Make(int pageCount, int dotCount, float interval) {
         GameObject& object = world.Create("Carousel");
