@@ -114,22 +114,14 @@ struct BundledAdsTest : GameFlowFixture {
                    !driver->isGameLoading() && CurtainLiftedAndTouchFree();
         });
     }
-    // Drags the pointer along `path`, a few frames per point.
-    void Drag(std::initializer_list<engine::Vector2> path) {
-        engine::Input::PointerDown(*path.begin());
-        world.Frame();
-        for (const engine::Vector2& at : path) {
-            engine::Input::PointerMove(at);
-            world.Frame(2);
-        }
-        engine::Input::PointerUp(*(path.end() - 1));
-        world.Frame();
-    }
-    // Ends the running step with a tap on its picture and waits for the request between the two games.
-    bool EndStepAndReachTheInterstitialRequest(engine::Vector2 picture) {
+    // Ends the running step with its one action (tap the cupcake, tap the shaker) and waits for
+    // the request between the two games.
+    bool EndStepAndReachTheInterstitialRequest() {
         int requests = world.CountLog("Inside ShowInterstitialAd");
         world.Seconds(0.2f);
-        Tap(picture);
+        auto* driver = GameSequenceHandler::Instance();
+        const bool bake = driver && driver->currentGame() && driver->currentGame()->gameObject().name == "GameFlowBake(Clone)";
+        Tap(bake ? engine::Vector2{340, 270} : engine::Vector2{670, 530});
         return RunUntil([&] { return world.CountLog("Inside ShowInterstitialAd") > requests; }, 10.0f);
     }
 };
@@ -158,7 +150,7 @@ TEST_F(BundledAdsTest, AnInterstitialShowsBetweenMiniGamesNoSoonerThan90sAndTheB
 
     // Before 90 s since the viewer was created, the request between the games shows nothing.
     ASSERT_LT(engine::Time::time - viewerCreated, 80.0f);
-    ASSERT_TRUE(EndStepAndReachTheInterstitialRequest({340, 270}));  // the cupcake into the oven
+    ASSERT_TRUE(EndStepAndReachTheInterstitialRequest());
     EXPECT_TRUE(world.LogContains("Interstitial Ad is NOT shown as time passed since last ad is only "));
     EXPECT_FALSE(sdk::common::AdOverlay::IsBlocking());
 
@@ -170,7 +162,7 @@ TEST_F(BundledAdsTest, AnInterstitialShowsBetweenMiniGamesNoSoonerThan90sAndTheB
     engine::Time::timeScale = 1.0f;
     world.Seconds(90.0f - (engine::Time::time - viewerCreated));
     engine::Time::timeScale = 4.0f;
-    ASSERT_TRUE(EndStepAndReachTheInterstitialRequest({670, 530}));  // the sprinkle shaker
+    ASSERT_TRUE(EndStepAndReachTheInterstitialRequest());
     const float shownAt = interstitialViewer->LastInterstitialShownTime;
     EXPECT_GE(shownAt - viewerCreated, 90.0f);
     EXPECT_TRUE(world.LogContains("Showing interstitial ad."));
@@ -189,7 +181,16 @@ TEST_F(BundledAdsTest, AnInterstitialShowsBetweenMiniGamesNoSoonerThan90sAndTheB
     ASSERT_TRUE(RunUntil([&] { return interstitialViewer->_adLoadState == AdLoadState::Loaded; }, 10.0f))
         << "the next ad loads 5 s after the close";
     world.Seconds(0.2f);
-    Drag({{940, 460}, {800, 410}, {660, 360}, {520, 310}, {380, 270}});  // the piping bag onto the cupcake
+    // The frosting game: drag the piping bag onto the cupcake.
+    const engine::Vector2 path[] = {{940, 460}, {800, 410}, {660, 360}, {520, 310}, {380, 270}};
+    engine::Input::PointerDown(path[0]);
+    world.Frame();
+    for (const engine::Vector2& at : path) {
+        engine::Input::PointerMove(at);
+        world.Seconds(0.1f);
+    }
+    engine::Input::PointerUp(path[4]);
+    world.Frame();
     ASSERT_TRUE(RunUntil([&] { return world.LogContains("Sequence Over"); }, 8.0f));
     EXPECT_EQ(world.CountLog("Showing interstitial ad."), 1);
     EXPECT_EQ(interstitialViewer->LastInterstitialShownTime, shownAt);
