@@ -11,6 +11,8 @@ void AIOBlurEffect::SetBlurValue(engine::Material* material, int value) {
     if (material) material->SetInt(BlurIntensity, value);
 }
 
-ENGINE_REFLECT(AIOBlurEffect, "YolBase.Core.Scripts.AIOBlurEffect") { type.Base<engine::Behaviour>(); }
+ENGINE_REFLECT(AIOBlurEffect, "YolBase.Core.Scripts.AIOBlurEffect") {
+    type.Base<engine::Behaviour>();
+}
 
 }  // namespace YolBase::Core::Scripts

@@ -7,7 +7,9 @@
 
 namespace YolBase::Core::Scripts {
 
-void CanvasCameraSetter::Awake() { _canvas = engine::Ref<engine::Canvas>(gameObject().GetComponent<engine::Canvas>()); }
+void CanvasCameraSetter::Awake() {
+    _canvas = engine::Ref<engine::Canvas>(gameObject().GetComponent<engine::Canvas>());
+}
 
 void CanvasCameraSetter::Start() {
     if (updateCameraOnStart) UpdateCamera();
@@ -24,7 +26,8 @@ void CanvasCameraSetter::OnDisable() {
 }
 
 void CanvasCameraSetter::UpdateCamera() {
-    if (auto* canvas = _canvas.get()) canvas->worldCamera = engine::Ref<engine::Camera>(engine::Camera::main());
+    if (auto* canvas = _canvas.get())
+        canvas->worldCamera = engine::Ref<engine::Camera>(engine::Camera::main());
 }
 
 ENGINE_REFLECT(CanvasCameraSetter, "YolBase.Core.Scripts.CanvasCameraSetter") {

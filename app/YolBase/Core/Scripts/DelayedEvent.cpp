@@ -9,7 +9,9 @@ void DelayedEvent::Start() {
     if (invokeAtStart) InvokeDelayedEvent();
 }
 
-void DelayedEvent::InvokeDelayedEvent(float delay) { _pendingRoutine = StartRoutine(WaitAndInvoke(delay)); }
+void DelayedEvent::InvokeDelayedEvent(float delay) {
+    _pendingRoutine = StartRoutine(WaitAndInvoke(delay));
+}
 
 engine::Routine DelayedEvent::WaitAndInvoke(float delay) {
     co_await engine::WaitForSeconds(delay);

@@ -12,7 +12,8 @@ namespace YolBase::Core::Scripts {
 namespace {
 engine::tween::Tween FadeVolume(engine::AudioSource& source, float end, float seconds) {
     return engine::tween::To(
-        source, [&source] { return source.volume(); }, [&source](float v) { source.SetVolume(v); }, end, seconds);
+        source, [&source] { return source.volume(); }, [&source](float v) { source.SetVolume(v); }, end,
+        seconds);
 }
 }  // namespace
 
@@ -54,7 +55,9 @@ void LoopingAudio::StopSound() {
     });
 }
 
-void LoopingAudio::ChangeClip(engine::AudioClip* clip) { Source().SetClip(engine::Ref<engine::AudioClip>(clip)); }
+void LoopingAudio::ChangeClip(engine::AudioClip* clip) {
+    Source().SetClip(engine::Ref<engine::AudioClip>(clip));
+}
 
 ENGINE_REFLECT(LoopingAudio, "YolBase.Core.Scripts.LoopingAudio") {
     using T = LoopingAudio;

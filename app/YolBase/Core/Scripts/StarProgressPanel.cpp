@@ -8,7 +8,9 @@
 
 namespace YolBase::Core::Scripts {
 
-void StarProgressPanel::Awake() { ResetProgress(); }
+void StarProgressPanel::Awake() {
+    ResetProgress();
+}
 
 void StarProgressPanel::ResetProgress() {
     RebuildStars();
@@ -43,7 +45,8 @@ void StarProgressPanel::RebuildStars() {
 }
 
 void StarProgressPanel::RefreshView() {
-    if (!_built || int(_initialStars.size()) != Target() || int(_completedStars.size()) != Target()) RebuildStars();
+    if (!_built || int(_initialStars.size()) != Target() || int(_completedStars.size()) != Target())
+        RebuildStars();
     for (int i = 0; i < Target(); ++i) {
         if (auto* initial = _initialStars[size_t(i)].get()) initial->SetActive(i >= CurrentProgress);
         if (auto* completed = _completedStars[size_t(i)].get()) completed->SetActive(i < CurrentProgress);

@@ -4,6 +4,8 @@
 
 namespace YolBase::Core::Scripts {
 
-ENGINE_REFLECT(UniqueIDHelper, "YolBase.Core.Scripts.UniqueIDHelper") { type.Base<engine::Behaviour>(); }
+ENGINE_REFLECT(UniqueIDHelper, "YolBase.Core.Scripts.UniqueIDHelper") {
+    type.Base<engine::Behaviour>();
+}
 
 }  // namespace YolBase::Core::Scripts

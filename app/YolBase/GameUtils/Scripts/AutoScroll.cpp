@@ -10,7 +10,9 @@
 
 namespace YolBase::GameUtils {
 
-ENGINE_STATICS_RESET(AutoScroll) { AutoScroll::HasExecuted.clear(); }
+ENGINE_STATICS_RESET(AutoScroll) {
+    AutoScroll::HasExecuted.clear();
+}
 
 void AutoScroll::Start() {
     if (_scrollOnStart) ScrollInit();

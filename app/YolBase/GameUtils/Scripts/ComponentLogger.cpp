@@ -5,7 +5,9 @@
 
 namespace YolBase::GameUtils::Scripts {
 
-void ComponentLogger::Log(std::string message) { engine::Log::Info(message); }
+void ComponentLogger::Log(std::string message) {
+    engine::Log::Info(message);
+}
 
 ENGINE_REFLECT(ComponentLogger, "YolBase.GameUtils.Scripts.ComponentLogger") {
     type.Base<engine::Behaviour>();

@@ -39,8 +39,8 @@ void HandTutorialHandler::PlayTutorial(HandAnimation handAnimation) {
             if (auto* from = handAnimation.fromPositionTransform.get()) TapAt(from->position());
             break;
         case HandTutorialType::Drag:
-            dragRoutine = StartRoutine(Drag(handAnimation.fromPositionTransform, handAnimation.toPositionTransform,
-                                            handAnimation.duration));
+            dragRoutine = StartRoutine(Drag(handAnimation.fromPositionTransform,
+                                            handAnimation.toPositionTransform, handAnimation.duration));
             break;
         default:
             throw engine::Error("HandTutorialType out of range");

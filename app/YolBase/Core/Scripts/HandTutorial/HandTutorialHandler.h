@@ -37,8 +37,8 @@ public:
     // World position; fires "TAP".
     void TapAt(engine::Vector3 position);
     // The endless drag loop; both transforms are read on every pass.
-    engine::Routine Drag(engine::Ref<engine::Transform> fromTransform, engine::Ref<engine::Transform> toTransform,
-                         float duration);
+    engine::Routine Drag(engine::Ref<engine::Transform> fromTransform,
+                         engine::Ref<engine::Transform> toTransform, float duration);
 
     bool isDragging() const { return dragRoutine.IsRunning(); }
 

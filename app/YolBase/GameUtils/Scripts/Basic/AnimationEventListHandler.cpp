@@ -25,7 +25,8 @@ void AnimationEventListHandler::RemoveAnimationEventByName(std::string eventName
     _mAnimationEventDictionary.erase(eventName);
 }
 
-ENGINE_REFLECT(AnimationEventListHandler::EventData, "YolBase.GameUtils.Scripts.Basic.AnimationEventListHandler.EventData") {
+ENGINE_REFLECT(AnimationEventListHandler::EventData,
+               "YolBase.GameUtils.Scripts.Basic.AnimationEventListHandler.EventData") {
     using T = AnimationEventListHandler::EventData;
     type.Field("eventName", &T::eventName);
     type.Field("callBackEvent", &T::callBackEvent);

@@ -16,7 +16,8 @@ void ParticleEffectsHelper::Start() {
     engine::GameObject* templ = tapParticle.get();
     if (!templ) return;
     for (int i = 0; i < MAX_COUNT; ++i) {
-        auto& copy = engine::Object::Instantiate(*templ, {0, 0, 0}, engine::Quaternion::identity, &parent.transform());
+        auto& copy =
+            engine::Object::Instantiate(*templ, {0, 0, 0}, engine::Quaternion::identity, &parent.transform());
         copy.SetActive(false);
         _particles.emplace_back(&copy);
     }

@@ -28,13 +28,22 @@ Direction SwipeDetection::Classify(engine::Vector2 delta) {
 
 void SwipeDetection::Detect() {
     const engine::Vector2 delta = _fingerUpPosition - _fingerDownPosition;
-    if (delta.magnitude() <= MinDistanceForSwipe || engine::Time::time - _fingerDownTime <= MinDurationForSwipe)
+    if (delta.magnitude() <= MinDistanceForSwipe ||
+        engine::Time::time - _fingerDownTime <= MinDurationForSwipe)
         return;
     switch (Classify(delta)) {
-        case Direction::Up: upSwipeEvent.Invoke(); break;
-        case Direction::Down: downSwipeEvent.Invoke(); break;
-        case Direction::Left: leftSwipeEvent.Invoke(); break;
-        case Direction::Right: rightSwipeEvent.Invoke(); break;
+        case Direction::Up:
+            upSwipeEvent.Invoke();
+            break;
+        case Direction::Down:
+            downSwipeEvent.Invoke();
+            break;
+        case Direction::Left:
+            leftSwipeEvent.Invoke();
+            break;
+        case Direction::Right:
+            rightSwipeEvent.Invoke();
+            break;
     }
 }
 

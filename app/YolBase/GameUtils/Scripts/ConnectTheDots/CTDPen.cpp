@@ -53,7 +53,8 @@ void CTDPen::AddCompletedPosition(engine::Vector3 position) {
         line->SetPosition(int(completedPositions.size()) - 1, position);
     }
     if (completedPositions.size() > 1)
-        AddShineBetweenPositions(completedPositions.back(), completedPositions[completedPositions.size() - 2]);
+        AddShineBetweenPositions(completedPositions.back(),
+                                 completedPositions[completedPositions.size() - 2]);
 }
 
 void CTDPen::AddCompletedPosition(engine::Transform* dot) {
@@ -74,11 +75,13 @@ void CTDPen::AddShineBetweenPositions(engine::Vector3 pos1, engine::Vector3 pos2
         points.push_back(previousEnd + (newEnd - previousEnd) * engine::Random::Range(0.0f, 1.0f));
     } else {
         const int count = int(std::floor(gap / 2.5f));
-        for (int i = 0; i < count; ++i) points.push_back(previousEnd + (newEnd - previousEnd) * (float(i) / count));
+        for (int i = 0; i < count; ++i)
+            points.push_back(previousEnd + (newEnd - previousEnd) * (float(i) / count));
     }
     engine::Transform* parent = transform().parent();
     for (const engine::Vector3& point : points) {
-        const auto& choice = _shineForLinerendererLst[size_t(engine::Random::Range(0, int(_shineForLinerendererLst.size())))];
+        const auto& choice =
+            _shineForLinerendererLst[size_t(engine::Random::Range(0, int(_shineForLinerendererLst.size())))];
         if (!choice) continue;
         auto& shine = engine::Object::Instantiate(*choice, point, engine::Quaternion::identity);
         shine.transform().SetParent(parent, true);
@@ -94,7 +97,8 @@ ENGINE_REFLECT(CTDPen, "YolBase.GameUtils.Connect_The_Dots.Scripts.CTDPen") {
     type.Field("_shineForLinerendererLst", &T::_shineForLinerendererLst);
     type.Field("hoverAction", &T::hoverAction);
     type.Method("RendererInit", &T::RendererInit);
-    type.Method("AddCompletedPosition", static_cast<void (T::*)(engine::Transform*)>(&T::AddCompletedPosition));
+    type.Method("AddCompletedPosition",
+                static_cast<void (T::*)(engine::Transform*)>(&T::AddCompletedPosition));
 }
 
 }  // namespace YolBase::GameUtils::Connect_The_Dots::Scripts

@@ -16,7 +16,8 @@ void ObjectDroppingManager::Drop() {
         engine::GameObject* templ = entry.Template.get();
         for (int j = 0; j < entry.Count && location && templ; ++j) {
             const engine::Vector3 spawn = location->localPosition() + engine::Vector3(0, 20, 0);
-            auto& copy = engine::Object::Instantiate(*templ, spawn, engine::Quaternion::identity, &transform());
+            auto& copy =
+                engine::Object::Instantiate(*templ, spawn, engine::Quaternion::identity, &transform());
             engine::Ref<engine::GameObject> copyRef(&copy);
             engine::Ref<engine::AudioClip> clip = entry.AudioClip;
             const bool autoHide = entry.AutoHide;
@@ -32,7 +33,8 @@ void ObjectDroppingManager::Drop() {
         }
         _waitTime = std::max(_waitTime, _dropDuration * 0.5f * float(entry.Count));
     }
-    Library::Extensions::ComponentExtensions::Invoke(*this, [this] { OnComplete.Invoke(); }, _waitTime);
+    Library::Extensions::ComponentExtensions::Invoke(
+        *this, [this] { OnComplete.Invoke(); }, _waitTime);
 }
 
 ENGINE_REFLECT(ObjectDroppingManager::GameData, "ObjectDropping.ObjectDroppingManager.GameData") {

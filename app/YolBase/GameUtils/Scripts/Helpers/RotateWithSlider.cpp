@@ -53,7 +53,8 @@ void RotateWithSlider::OnSliderValueChanged() {
     engine::tween::RotateTo(*_transform, euler, _rotateDuration).SetEase(engine::tween::Ease::OutQuad);
 }
 
-ENGINE_REFLECT_ENUM(RotateWithSlider::ScaleAxis, "RotateWithSlider.ScaleAxis", {{"X", 0}, {"Y", 1}, {"Z", 2}});
+ENGINE_REFLECT_ENUM(RotateWithSlider::ScaleAxis, "RotateWithSlider.ScaleAxis",
+                    {{"X", 0}, {"Y", 1}, {"Z", 2}});
 
 ENGINE_REFLECT(RotateWithSlider, "RotateWithSlider") {
     using T = RotateWithSlider;

@@ -11,7 +11,9 @@ struct ScreenBoundsManagerStatics {
     }
 };
 
-ENGINE_STATICS_RESET(ScreenBoundsManager) { ScreenBoundsManagerStatics::Reset(); }
+ENGINE_STATICS_RESET(ScreenBoundsManager) {
+    ScreenBoundsManagerStatics::Reset();
+}
 
 float ScreenBoundsManager::CameraOrthographicSize() {
     if (!_initialized) {
@@ -26,4 +28,6 @@ float ScreenBoundsManager::GetScreenHalfWidth() {
     return float(engine::Screen::width) / float(engine::Screen::height) * CameraOrthographicSize();
 }
 
-float ScreenBoundsManager::GetScreenHalfHeight() { return CameraOrthographicSize(); }
+float ScreenBoundsManager::GetScreenHalfHeight() {
+    return CameraOrthographicSize();
+}

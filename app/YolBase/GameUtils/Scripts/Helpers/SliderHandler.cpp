@@ -14,7 +14,8 @@ void SliderHandler::Start() {
 
 void SliderHandler::InitSlider() {
     _uiSliderGO = engine::Ref<engine::GameObject>(&gameObject());
-    if (!_uiSlider) _uiSlider = engine::Ref<engine::Slider>(gameObject().GetComponentInChildren<engine::Slider>(true));
+    if (!_uiSlider)
+        _uiSlider = engine::Ref<engine::Slider>(gameObject().GetComponentInChildren<engine::Slider>(true));
     _uiSliderRectTF = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(&transform()));
     engine::Slider* slider = _uiSlider.get();
     if (!slider) {
@@ -89,10 +90,11 @@ void SliderHandler::HideSlider() {
         _sliderEnableTweenPlaying = false;
     }
     _sliderDisableTweenPlaying = true;
-    _hideTween = engine::tween::AnchorPosTo(*panel, _sliderDisabledAnchoredPosition, _sliderDisableTimeDuration)
-                     .SetEase(engine::tween::Ease::InBack)
-                     .SetDelay(0.1f)
-                     .OnKill([this] { _sliderDisableTweenPlaying = false; });
+    _hideTween =
+        engine::tween::AnchorPosTo(*panel, _sliderDisabledAnchoredPosition, _sliderDisableTimeDuration)
+            .SetEase(engine::tween::Ease::InBack)
+            .SetDelay(0.1f)
+            .OnKill([this] { _sliderDisableTweenPlaying = false; });
 }
 
 ENGINE_REFLECT(SliderHandler, "SliderHandler") {

@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
-void Test::SwitchIcon(std::string iconName) { engine::Log::Info("Alternate app icon requested: " + iconName); }
+void Test::SwitchIcon(std::string iconName) {
+    engine::Log::Info("Alternate app icon requested: " + iconName);
+}
 
 ENGINE_REFLECT(Test, "Test") {
     type.Base<engine::Behaviour>();

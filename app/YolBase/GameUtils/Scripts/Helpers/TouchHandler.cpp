@@ -2,4 +2,6 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
-ENGINE_REFLECT(TouchHandler, "TouchHandler") { type.Base<engine::Behaviour>(); }
+ENGINE_REFLECT(TouchHandler, "TouchHandler") {
+    type.Base<engine::Behaviour>();
+}

@@ -19,7 +19,9 @@ void UIButtonShineEffect::Awake() {
     image->SetMaterialDirty();
 }
 
-void UIButtonShineEffect::Start() { Animate(); }
+void UIButtonShineEffect::Start() {
+    Animate();
+}
 
 void UIButtonShineEffect::OnDestroy() {
     if (_animSequence.IsActive()) _animSequence.Kill();

@@ -22,4 +22,6 @@ void UISoftShadowEffect::Awake() {
     interactive.selectedState = {SHADOW_DISTANCE, SHADOW_SIZE};
 }
 
-ENGINE_REFLECT(UISoftShadowEffect, "UISoftShadowEffect") { type.Base<engine::Behaviour>(); }
+ENGINE_REFLECT(UISoftShadowEffect, "UISoftShadowEffect") {
+    type.Base<engine::Behaviour>();
+}

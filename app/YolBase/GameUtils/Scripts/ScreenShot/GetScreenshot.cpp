@@ -39,8 +39,8 @@ void GetScreenshot::LoadScreenShot() {
         engine::Log::Error("No screenshot found");
         return;
     }
-    auto sprite = engine::Sprite::Make(*texture, engine::Rect(0, 0, float(texture->width()), float(texture->height())),
-                                       {0.5f, 0.5f});
+    auto sprite = engine::Sprite::Make(
+        *texture, engine::Rect(0, 0, float(texture->width()), float(texture->height())), {0.5f, 0.5f});
     sprite->HoldTexture(texture);
     engine::GameObject* target = _targetSpriteRendererOrImage.get();
     if (auto* renderer = target ? target->GetComponent<engine::SpriteRenderer>() : nullptr) {

@@ -7,7 +7,8 @@ namespace YolBase::GameUtils::Scripts {
 
 void PhotoTemplateWrapper::EnablePhoto() {
     if (engine::GameObject* templ = _photoTemplate.get())
-        _activePhoto = engine::Ref<engine::GameObject>(&engine::Object::Instantiate(*templ, &transform(), false));
+        _activePhoto =
+            engine::Ref<engine::GameObject>(&engine::Object::Instantiate(*templ, &transform(), false));
     OnEnableEvent.Invoke();
 }
 

@@ -24,7 +24,9 @@ void ScreenShotManager::Start() {
     }
 }
 
-std::string ScreenShotManager::GetScreenShotDirectoryPath() const { return _basePath + "/" + _screenShotDirectionName; }
+std::string ScreenShotManager::GetScreenShotDirectoryPath() const {
+    return _basePath + "/" + _screenShotDirectionName;
+}
 
 std::string ScreenShotManager::GetScreenShotImagePath() const {
     return GetScreenShotDirectoryPath() + "/" + _screenShotFileName + ".png";
@@ -80,11 +82,14 @@ std::shared_ptr<engine::Texture2D> ScreenShotManager::GetScreenShot() {
 
 void ScreenShotManager::NativeGallerySave() {
     if (!GetScreenShot()) return;
-    const std::string folder = engine::Application::persistentDataPath() + "/" + engine::Application::productName;
+    const std::string folder =
+        engine::Application::persistentDataPath() + "/" + engine::Application::productName;
     if (!engine::Files::DirectoryExists(folder)) engine::Files::CreateDirectory(folder);
 }
 
-std::string ScreenShotManager::GetExternalStoragePath() const { return engine::Application::persistentDataPath(); }
+std::string ScreenShotManager::GetExternalStoragePath() const {
+    return engine::Application::persistentDataPath();
+}
 
 ENGINE_REFLECT(ScreenShotManager, "YolBase.GameUtils.Scripts.ScreenShotManager") {
     using T = ScreenShotManager;
