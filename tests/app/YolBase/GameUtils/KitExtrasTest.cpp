@@ -10,10 +10,13 @@
 #include "app/YolBase/GameUtils/Scripts/Basic/ParticleEffectsHelper.h"
 #include "app/YolBase/GameUtils/Scripts/Basic/SwipeDetection.h"
 #include "app/YolBase/GameUtils/Scripts/ConnectTheDots/CTDPen.h"
+#include "app/YolBase/GameUtils/Scripts/Helpers/ObjectDroppingManager.h"
 #include "app/YolBase/GameUtils/Scripts/Helpers/RotateWithSlider.h"
 #include "app/YolBase/GameUtils/Scripts/Helpers/ScaleWithSlider.h"
 #include "app/YolBase/GameUtils/Scripts/Helpers/ScreenBoundsManager.h"
 #include "app/YolBase/GameUtils/Scripts/Helpers/SliderHandler.h"
+#include "app/YolBase/GameUtils/Scripts/Helpers/TaggedTrigger2D.h"
+#include "app/YolBase/GameUtils/Scripts/Helpers/UIButtonShineEffect.h"
 #include "app/YolBase/GameUtils/Scripts/ScaleSpriteToScreen.h"
 #include "app/YolBase/GameUtils/Scripts/ScreenShot/GetScreenshot.h"
 #include "app/YolBase/GameUtils/Scripts/ScreenShot/PhotoTemplateWrapper.h"
@@ -332,6 +335,7 @@ TEST_F(KitExtrasTest, SlidersMapThePressedObjectAndSkipAnEmptyRange) {
     slider.SetValue(2.0f);
     world.Seconds(0.6f);
     EXPECT_NEAR(cake.transform().localScale().x, 3.0f, 1e-3f);
+    EXPECT_TRUE(world.LogContains("Slider Already Displayed")) << "the panel sits at its shown place";
 
     Press({2, 0});
     Release({2, 0});
@@ -463,4 +467,100 @@ TEST_F(KitExtrasTest, AnimationEventsKeepTheFirstOfARepeatedName) {
     handler.RemoveAnimationEventByName("bounce");
     handler.CallAnimationEventByName("bounce");
     EXPECT_EQ(log, "pop ");
+}
+
+TEST_F(KitExtrasTest, DropsLandStaggeredAndTheCompletionWaitNeverShrinks) {
+    auto& location = world.Create("Spot");
+    location.transform().SetPosition({2, -1, 0});
+    auto& item = world.Create("Apple");
+    item.SetActive(false);
+    auto& manager = world.Create("Dropper").AddComponent<ObjectDropping::ObjectDroppingManager>();
+    manager._dropDuration = 0.4f;
+    manager._gameData.resize(1);
+    manager._gameData[0].DropLocation = engine::Ref<engine::Transform>(&location.transform());
+    manager._gameData[0].Template = engine::Ref<engine::GameObject>(&item);
+    manager._gameData[0].Count = 3;
+    manager._gameData[0].AutoHide = true;
+    std::vector<float> completed;
+    manager.OnComplete.AddListener([&] { completed.push_back(engine::Time::time); });
+    float start = engine::Time::time;
+    manager.Drop();
+    ASSERT_EQ(manager.transform().childCount(), 3);
+    EXPECT_EQ(manager.transform().GetChild(2).position(), engine::Vector3(2, 19, 0))
+        << "20 above, from its local place";
+    world.Seconds(0.45f);
+    EXPECT_FALSE(manager.transform().GetChild(0).gameObject().activeSelf()) << "landed and hidden";
+    EXPECT_EQ(manager.transform().GetChild(0).localPosition(), engine::Vector3(2, -1, 0));
+    EXPECT_NE(manager.transform().GetChild(2).localPosition(), engine::Vector3(2, -1, 0))
+        << "the last starts later";
+    world.Seconds(1.0f);
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_NEAR(completed[0] - start, 0.6f, 0.05f) << "half a drop before the last one lands";
+
+    manager._gameData[0].Count = 0;
+    start = engine::Time::time;
+    manager.Drop();
+    world.Seconds(0.5f);
+    EXPECT_EQ(completed.size(), 1u) << "the longest earlier wait is kept";
+    world.Seconds(0.2f);
+    ASSERT_EQ(completed.size(), 2u);
+    EXPECT_NEAR(completed[1] - start, 0.6f, 0.05f);
+}
+
+TEST_F(KitExtrasTest, TaggedTriggersReportOnlyEnabledPairsWithTheSameTag) {
+    auto& a = Box("A", {0, 0});
+    auto& b = Box("B", {0, 0});
+    auto& ta = a.AddComponent<TaggedTrigger2D>();
+    auto& tb = b.AddComponent<TaggedTrigger2D>();
+    auto* bCollider = b.GetComponent<engine::Collider2D>();
+    int entered = 0;
+    ta.TriggerEnterEvent.AddListener([&](engine::Collider2D* other) { entered += other == bCollider; });
+    struct Case {
+        std::string tagA, tagB;
+        bool enabledA, enabledB;
+        int expected;
+    };
+    const std::vector<Case> cases = {{"x", "x", true, true, 1},
+                                     {"x", "y", true, true, 0},
+                                     {"x", "x", false, true, 0},
+                                     {"x", "x", true, false, 0}};
+    for (const Case& c : cases) {
+        entered = 0;
+        ta.UpdateTagToCompare(c.tagA);
+        tb.UpdateTagToCompare(c.tagB);
+        ta.SetEnabled(c.enabledA);
+        tb.SetEnabled(c.enabledB);
+        ta.OnTriggerEnter2D(*bCollider);
+        EXPECT_EQ(entered, c.expected) << c.tagA << c.tagB << c.enabledA << c.enabledB;
+    }
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 abcdefghijklmnopqrstuvwxyz";
+    const std::string random = TaggedTrigger2D::RandomString(200);
+    EXPECT_EQ(random.size(), 200u);
+    EXPECT_EQ(random.find_first_not_of(alphabet), std::string::npos);
+    world.Seconds(0.5f);
+    ta.RandomizeTagToCompare();
+    ASSERT_GT(ta._tagToCompare.size(), 16u);
+    EXPECT_EQ(ta._tagToCompare[15], '_');
+    EXPECT_FLOAT_EQ(std::stof(ta._tagToCompare.substr(16)), engine::Time::time) << ta._tagToCompare;
+}
+
+TEST_F(KitExtrasTest, TheShineRunsOnTheButtonsOwnMaterialThatGoesWithIt) {
+    engine::Material shared("Custom/Shine");
+    auto& button = engine::GameObject::CreateWith<engine::RectTransform>("Button");
+    button.SetActive(false);
+    auto& image = button.AddComponent<engine::ui::Image>();
+    image.material = engine::Ref<engine::Material>(&shared);
+    auto& shine = button.AddComponent<UIButtonShineEffect>();
+    button.SetActive(true);
+    ASSERT_TRUE(shine.material());
+    EXPECT_NE(image.material.get(), &shared);
+    EXPECT_EQ(image.material.get(), shine.material());
+    world.Seconds(0.5f);
+    const float mid = shine.material()->GetFloat(UIButtonShineEffect::SHINE_PROPERTY);
+    EXPECT_GT(mid, 0.2f);
+    EXPECT_LT(mid, 0.8f);
+    EXPECT_FLOAT_EQ(shared.GetFloat(UIButtonShineEffect::SHINE_PROPERTY), 0.0f);
+    engine::Object::DestroyImmediate(&shine);
+    EXPECT_FALSE(image.material) << "the copy is freed with the effect";
+    world.Seconds(0.5f);
 }

@@ -25,7 +25,9 @@ void ScreenShotManager::Start() {
 }
 
 std::string ScreenShotManager::GetScreenShotDirectoryPath() const {
-    return _basePath + "/" + _screenShotDirectionName;
+    // Before Start the folder would otherwise resolve against the file-system root.
+    const std::string base = _basePath.empty() ? engine::Application::persistentDataPath() : _basePath;
+    return base + "/" + _screenShotDirectionName;
 }
 
 std::string ScreenShotManager::GetScreenShotImagePath() const {
