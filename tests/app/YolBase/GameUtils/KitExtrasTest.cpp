@@ -397,6 +397,7 @@ TEST_F(KitExtrasTest, TheParticlePoolDropsPlaysBeyondFiftyAndRefillsAfterThreeSe
     particle.SetActive(false);
     auto& system = particle.AddComponent<engine::ParticleSystem>();
     system.main.playOnAwake = false;
+    system.emission.rateOverTime = {0.0f};  // the pool is under test, not the particles
     auto& helper = world.Create("Particles").AddComponent<ParticleEffectsHelper>();
     helper.tapParticle = engine::Ref<engine::GameObject>(&particle);
     world.Frame();
