@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
-#include <source_location>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,11 +22,18 @@ public:
 
 namespace Library::Extensions {
 
+namespace detail {
+// The bare member name in a compiler's function signature ("void ns::C::Run(int) const" ->
+// "Run"): no return type, scope, template arguments or parameters.
+std::string MemberName(std::string_view functionSignature);
+}  // namespace detail
+
 class CustomExtensions {
 public:
     // The object's component of type T; when it has none, adds one and runs `initializer` on it.
     template <class T>
-    static T& GetOrAddComponent(engine::GameObject& object, const std::function<void(T&)>& initializer = nullptr) {
+    static T& GetOrAddComponent(engine::GameObject& object,
+                                const std::function<void(T&)>& initializer = nullptr) {
         if (T* existing = object.GetComponent<T>()) return *existing;
         T& added = object.AddComponent<T>();
         if (initializer) initializer(added);
@@ -37,9 +44,12 @@ public:
     // the calling file's name without folder and extension, and the calling member.
     [[noreturn]] static void ThrowException(const engine::Object& object, const std::string& message,
                                             const std::string& caller, const std::string& path);
+    // The builtins fill in the caller as std::source_location would; clang 14 with this standard
+    // library has no std::source_location.
     [[noreturn]] static void ThrowException(const engine::Object& object, const std::string& message,
-                                            std::source_location where = std::source_location::current()) {
-        ThrowException(object, message, where.function_name(), where.file_name());
+                                            const char* caller = __builtin_FUNCTION(),
+                                            const char* file = __builtin_FILE()) {
+        ThrowException(object, message, detail::MemberName(caller), std::string(file));
     }
 };
 

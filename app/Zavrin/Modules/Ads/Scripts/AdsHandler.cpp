@@ -36,8 +36,12 @@ void AdsHandler::OnEnable() {
     }
 }
 
+bool AdsHandler::AdMobModuleInitialized() {
+    return Flag(startupModules.adMobInitialized);
+}
+
 bool AdsHandler::ReadinessRuleHolds() const {
-    return (Flag(startupModules.consentFormInitialized) && Flag(startupModules.adMobInitialized)) ||
+    return (Flag(startupModules.consentFormInitialized) && AdMobModuleInitialized()) ||
            Flag(startupModules.ironSourceInitialized);
 }
 

@@ -37,6 +37,9 @@ public:
         std::function<bool()> ironSourceInitialized;
     };
     static inline StartupModules startupModules;
+    // The first network's start-up module's IsInitialized, as the readiness rule reads it; false
+    // while that module does not exist. The rewarded viewer loads only while it is on.
+    static bool AdMobModuleInitialized();
 
     // The front, or nullptr before the first front has started.
     static AdsHandler* Instance() { return instance_.get(); }
