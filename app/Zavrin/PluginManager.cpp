@@ -8,8 +8,11 @@
 #include "app/Zavrin/Log.h"
 #include "app/Zavrin/Modules/AudioHandler/AudioHandler.h"
 #include "app/Zavrin/Modules/Localization/LocalizationManager.h"
+#include "app/Zavrin/Modules/ParentalGate/Scripts/ParentalGateHandler.h"
 #include "app/Zavrin/Modules/PopUpDialog/PopUpDialogHandler.h"
 #include "app/Zavrin/Modules/Preferences/PreferencesHandler.h"
+#include "app/Zavrin/Modules/RateUs/RateUsDialogHandler.h"
+#include "app/Zavrin/Modules/RateUs/Scripts/NativeRateUsHandler.h"
 #include "app/Zavrin/Modules/SceneLoadingHandler/LoadingSceneHandler.h"
 #include "app/Zavrin/Modules/Settings/SettingsHandler.h"
 #include "app/Zavrin/SceneHandler.h"
@@ -72,20 +75,10 @@ void PluginManager::Start() {
     _audioHandler = GetComponent<Zavrin::Modules::AudioHandler::AudioHandler>();
     _touchBlockHandler = GetComponent<Zavrin::TouchBlockHandler>();
     _applicationQuitHandler = GetComponent<ApplicationQuitHandler>();
-    auto find = [this](const char* typeName) -> engine::Ref<engine::Behaviour> {
-        const auto* type = engine::reflect::TypeRegistry::Get().Find(typeName);
-        if (!type) return {};
-        for (auto& component : gameObject().components()) {
-            if (type->fromObject && type->fromObject(component.get())) {
-                return engine::Ref<engine::Behaviour>(dynamic_cast<engine::Behaviour*>(component.get()));
-            }
-        }
-        return {};
-    };
     _settingsHandler = GetComponent<Zavrin::SettingsHandler>();
     _popUpDialogHandler = GetComponent<Zavrin::PopUpDialogHandler>();
-    _rateUsDialogHandler = find("Zavrin.Modules.RateUs.RateUsDialogHandler");
-    _parentalGateHandler = find("Zavrin.Modules.ParentalGate.ParentalGateHandler");
+    _rateUsDialogHandler = GetComponent<RateUsDialogHandler>();
+    _parentalGateHandler = GetComponent<Zavrin::Modules::ParentalGate::Scripts::ParentalGateHandler>();
     _assetCatalogHandler = std::make_unique<AssetCatalogHandler>(_assetCatalogLabelsAndTypes);
 }
 
@@ -240,16 +233,19 @@ void PluginManager::HideApplicationQuitPopup() {
 
 // --- gate, rate-us, links ----------------------------------------------------------------------
 
-void PluginManager::ShowParentalGate(Callback) {
+void PluginManager::ShowParentalGate(Callback onAccessGranted) {
     // Never runs the adult's action without a gate in front of it.
-    Missing("ShowParentalGate");
+    if (!_parentalGateHandler) return Missing("ShowParentalGate");
+    _parentalGateHandler->ShowParentalGate(std::move(onAccessGranted));
 }
 
-void PluginManager::OpenRateUsDialog(int) {
-    Missing("OpenRateUsDialog");
+void PluginManager::OpenRateUsDialog(int index) {
+    if (!_rateUsDialogHandler) return Missing("OpenRateUsDialog");
+    _rateUsDialogHandler->OpenRateUsDialog(index);
 }
+
 void PluginManager::ShowNativeRateUs() {
-    Missing("ShowNativeRateUs");
+    Zavrin::Modules::RateUs::Scripts::NativeRateUsHandler::ShowNativeRateUs();
 }
 
 void PluginManager::ShowRateUsDialog() {

@@ -23,7 +23,11 @@ class TouchBlockHandler;
 namespace Zavrin::Modules::AudioHandler {
 class AudioHandler;
 }
+namespace Zavrin::Modules::ParentalGate::Scripts {
+class ParentalGateHandler;
+}
 class ApplicationQuitHandler;
+class RateUsDialogHandler;
 
 // The app's hub: one persistent component reached through PluginManager::Instance(). It applies
 // the app-wide engine settings when created, keeps the scene-name table and forwards to the shell
@@ -116,6 +120,7 @@ public:
     // --- parental gate, rate-us, links -------------------------------------------------------
     // The action runs only after an adult passes the gate; without a gate it never runs.
     void ShowParentalGate(Callback onAccessGranted);
+    // Raises engine::Error for an index that names no variant dialog.
     void OpenRateUsDialog(int index);
     static void ShowNativeRateUs();
     void ShowRateUsDialog();
@@ -145,9 +150,8 @@ public:
     std::unique_ptr<AssetCatalogHandler> _assetCatalogHandler;
     engine::Ref<Zavrin::SettingsHandler> _settingsHandler;
     engine::Ref<Zavrin::PopUpDialogHandler> _popUpDialogHandler;
-    // Shell modules reached by their registered operations until their own types land here.
-    engine::Ref<engine::Behaviour> _rateUsDialogHandler;
-    engine::Ref<engine::Behaviour> _parentalGateHandler;
+    engine::Ref<RateUsDialogHandler> _rateUsDialogHandler;
+    engine::Ref<Zavrin::Modules::ParentalGate::Scripts::ParentalGateHandler> _parentalGateHandler;
 
     // The site that serves the privacy and terms pages (a setting).
     static inline std::string websiteAddress = "https://bakery.example/";

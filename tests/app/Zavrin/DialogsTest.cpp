@@ -13,6 +13,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/LocalizationTables.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -289,10 +290,15 @@ TEST_F(DialogsTest, SettingsShowTheStoredSwitchesAndTogglesStoreThemAndReportRea
     EXPECT_FALSE(settingsPanel->activeSelf());
 }
 
-TEST_F(DialogsTest, SupportAndRateButtonsDoNotFailWithoutTheirModules) {
+TEST_F(DialogsTest, SupportOpensTheMailAndRateTheStorePage) {
     settings->OnSupportClicked();
-    EXPECT_TRUE(world.LogContains("support mail is not on the hub yet"));
+    auto urls = engine::UrlOpener::OpenedUrls();
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_EQ(urls[0].rfind("mailto:", 0), 0u) << urls[0];
     settings->OnRateUsClicked();
+    urls = engine::UrlOpener::OpenedUrls();
+    ASSERT_EQ(urls.size(), 2u);
+    EXPECT_EQ(urls[1], "market://details?id=" + engine::Application::identifier);
     using Sent = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(SentEvents("Rate_button_tap"), (Sent{{"Rate_button_tap", "Rate_button_tap"}}));
 }
