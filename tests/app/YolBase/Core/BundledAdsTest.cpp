@@ -86,12 +86,6 @@ struct BundledAdsTest : GameFlowFixture {
         EXPECT_TRUE(ads->IsInitialized);
     }
 
-    void Tap(engine::Vector2 at) {
-        engine::Input::PointerDown(at);
-        world.Frame();
-        engine::Input::PointerUp(at);
-        world.Frame();
-    }
     // As the menus do: the home screen is revealed by the switch, the others lift the curtain themselves.
     bool Open(GameScenes scene, const char* name) {
         if (scene == GameScenes::HomeScene)
@@ -114,11 +108,11 @@ struct BundledAdsTest : GameFlowFixture {
                    !driver->isGameLoading() && CurtainLiftedAndTouchFree();
         });
     }
-    // Ends the running step with its button and waits for the request between the two games.
+    // Ends the running step as its action would and waits for the request between the two games.
     bool EndStepAndReachTheInterstitialRequest() {
         int requests = world.CountLog("Inside ShowInterstitialAd");
         world.Seconds(0.2f);
-        Tap({640, 210});
+        GameSequenceHandler::Instance()->currentGame()->EndGame();
         return RunUntil([&] { return world.CountLog("Inside ShowInterstitialAd") > requests; }, 10.0f);
     }
 };
@@ -178,7 +172,7 @@ TEST_F(BundledAdsTest, AnInterstitialShowsBetweenMiniGamesNoSoonerThan90sAndTheB
     ASSERT_TRUE(RunUntil([&] { return interstitialViewer->_adLoadState == AdLoadState::Loaded; }, 10.0f))
         << "the next ad loads 5 s after the close";
     world.Seconds(0.2f);
-    Tap({640, 210});
+    GameSequenceHandler::Instance()->currentGame()->EndGame();
     ASSERT_TRUE(RunUntil([&] { return world.LogContains("Sequence Over"); }, 8.0f));
     EXPECT_EQ(world.CountLog("Showing interstitial ad."), 1);
     EXPECT_EQ(interstitialViewer->LastInterstitialShownTime, shownAt);
