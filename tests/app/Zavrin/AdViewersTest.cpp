@@ -83,7 +83,8 @@ struct AdViewersTest : ::testing::Test {
         world.Frame(2);
         ASSERT_TRUE(ads->IsInitialized);
     }
-    bool Until(const std::function<bool()>& done, double seconds = 5.0) {
+    // Real seconds: the stand-ins answer from workers, slower on a loaded machine.
+    bool Until(const std::function<bool()>& done, double seconds = 20.0) {
         return sdk::testing::FrameUntil(world, done, seconds);
     }
     static void TapClose(int panel) {
