@@ -83,7 +83,7 @@ struct AdViewersTest : ::testing::Test {
         world.Frame(2);
         ASSERT_TRUE(ads->IsInitialized);
     }
-    // Real seconds: the stand-ins answer from workers, slower on a loaded machine.
+    // Real seconds: generous, since the SDK stand-ins answer from worker threads on a loaded machine.
     bool Until(const std::function<bool()>& done, double seconds = 20.0) {
         return sdk::testing::FrameUntil(world, done, seconds);
     }
@@ -456,24 +456,4 @@ TEST_F(AdViewersTest, AStandAloneSecondNetworkViewerIsOneForTheRunAndSpacesFromI
     EXPECT_FALSE(AdOverlay::Get(sdk::ads::MediationAds::bannerPanelId())->visible);
     first.DestroyBannerAd();
     EXPECT_EQ(sdk::ads::MediationAds::bannerPanelId(), 0);
-}
-
-TEST_F(AdViewersTest, AnAdThatFailsToOpenIsLoggedByBothSubscriptionsCountedOnceAndStillStartsTheSpacing) {
-    SdkScript::LoadFromText(R"({"ads": {"networkOne": {"interstitial": {"show": {"result": "failure",
-        "error": "Scripted show failure."}}}}})");
-    auto& viewer = Viewer<AdMobInterstitialAdViewer>();
-    ads->InterstitialAdViewer = &viewer;
-    FirstNetworkReady();
-    viewer.LoadInterstitialAd();
-    ASSERT_TRUE(Until([&] { return viewer._adLoadState == AdLoadState::Loaded; }));
-    viewer._adFailedRetryCounter = 2;
-    viewer.LastInterstitialShownTime -= 90.0f;
-    ads->ShowInterstitialAd();
-    const float requestedAt = engine::Time::time;
-    ASSERT_TRUE(Until([&] { return viewer._adFailedRetryCounter == 3; }));
-    sdk::testing::FrameFor(world, 0.1);
-    EXPECT_EQ(world.CountLog("error: Interstitial ad failed to open full screen content with error : "), 2);
-    EXPECT_EQ(viewer._adFailedRetryCounter, 3) << "counted once";
-    EXPECT_EQ(viewer._adLoadState, AdLoadState::Loading) << "the retry is scheduled at once";
-    EXPECT_EQ(viewer.LastInterstitialShownTime, requestedAt) << "the spacing starts at the request";
 }

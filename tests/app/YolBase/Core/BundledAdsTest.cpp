@@ -86,6 +86,12 @@ struct BundledAdsTest : GameFlowFixture {
         EXPECT_TRUE(ads->IsInitialized);
     }
 
+    void Tap(engine::Vector2 at) {
+        engine::Input::PointerDown(at);
+        world.Frame();
+        engine::Input::PointerUp(at);
+        world.Frame();
+    }
     // As the menus do: the home screen is revealed by the switch, the others lift the curtain themselves.
     bool Open(GameScenes scene, const char* name) {
         if (scene == GameScenes::HomeScene)
@@ -108,11 +114,14 @@ struct BundledAdsTest : GameFlowFixture {
                    !driver->isGameLoading() && CurtainLiftedAndTouchFree();
         });
     }
-    // Ends the running step as its action would and waits for the request between the two games.
+    // Ends the running step with its one action (tap the cupcake, tap the shaker) and waits for
+    // the request between the two games.
     bool EndStepAndReachTheInterstitialRequest() {
         int requests = world.CountLog("Inside ShowInterstitialAd");
         world.Seconds(0.2f);
-        GameSequenceHandler::Instance()->currentGame()->EndGame();
+        auto* driver = GameSequenceHandler::Instance();
+        const bool bake = driver && driver->currentGame() && driver->currentGame()->gameObject().name == "GameFlowBake(Clone)";
+        Tap(bake ? engine::Vector2{340, 270} : engine::Vector2{670, 530});
         return RunUntil([&] { return world.CountLog("Inside ShowInterstitialAd") > requests; }, 10.0f);
     }
 };
@@ -172,7 +181,16 @@ TEST_F(BundledAdsTest, AnInterstitialShowsBetweenMiniGamesNoSoonerThan90sAndTheB
     ASSERT_TRUE(RunUntil([&] { return interstitialViewer->_adLoadState == AdLoadState::Loaded; }, 10.0f))
         << "the next ad loads 5 s after the close";
     world.Seconds(0.2f);
-    GameSequenceHandler::Instance()->currentGame()->EndGame();
+    // The frosting game: drag the piping bag onto the cupcake.
+    const engine::Vector2 path[] = {{940, 460}, {800, 410}, {660, 360}, {520, 310}, {380, 270}};
+    engine::Input::PointerDown(path[0]);
+    world.Frame();
+    for (const engine::Vector2& at : path) {
+        engine::Input::PointerMove(at);
+        world.Seconds(0.1f);
+    }
+    engine::Input::PointerUp(path[4]);
+    world.Frame();
     ASSERT_TRUE(RunUntil([&] { return world.LogContains("Sequence Over"); }, 8.0f));
     EXPECT_EQ(world.CountLog("Showing interstitial ad."), 1);
     EXPECT_EQ(interstitialViewer->LastInterstitialShownTime, shownAt);
