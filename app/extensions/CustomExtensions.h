@@ -1,5 +1,9 @@
 #pragma once
 #include <functional>
+#include <version>
+#if __cpp_lib_source_location
+#include <source_location>
+#endif
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,13 +48,20 @@ public:
     // the calling file's name without folder and extension, and the calling member.
     [[noreturn]] static void ThrowException(const engine::Object& object, const std::string& message,
                                             const std::string& caller, const std::string& path);
-    // The builtins fill in the caller as std::source_location would; clang 14 with this standard
-    // library has no std::source_location.
+#if __cpp_lib_source_location
+    [[noreturn]] static void ThrowException(const engine::Object& object, const std::string& message,
+                                            std::source_location where = std::source_location::current()) {
+        ThrowException(object, message, detail::MemberName(where.function_name()), where.file_name());
+    }
+#else
+    // clang 14 with this standard library has no std::source_location; the builtins name the
+    // caller, though inside a lambda that is "operator()" rather than the enclosing member.
     [[noreturn]] static void ThrowException(const engine::Object& object, const std::string& message,
                                             const char* caller = __builtin_FUNCTION(),
                                             const char* file = __builtin_FILE()) {
         ThrowException(object, message, detail::MemberName(caller), std::string(file));
     }
+#endif
 };
 
 }  // namespace Library::Extensions
