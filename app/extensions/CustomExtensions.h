@@ -1,9 +1,9 @@
 #pragma once
+#include <functional>
 #include <version>
-#if defined(__cpp_lib_source_location)
+#if __cpp_lib_source_location
 #include <source_location>
 #endif
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,15 +48,14 @@ public:
     // the calling file's name without folder and extension, and the calling member.
     [[noreturn]] static void ThrowException(const engine::Object& object, const std::string& message,
                                             const std::string& caller, const std::string& path);
-#if defined(__cpp_lib_source_location)
-    // The source location's function name names the enclosing member even from inside a lambda.
+#if __cpp_lib_source_location
     [[noreturn]] static void ThrowException(const engine::Object& object, const std::string& message,
-                                            const std::source_location& where = std::source_location::current()) {
-        ThrowException(object, message, detail::MemberName(where.function_name()), std::string(where.file_name()));
+                                            std::source_location where = std::source_location::current()) {
+        ThrowException(object, message, detail::MemberName(where.function_name()), where.file_name());
     }
 #else
-    // clang 14 with this standard library has no std::source_location: the builtins stand in
-    // (inside a lambda they name its call operator).
+    // clang 14 with this standard library has no std::source_location; the builtins name the
+    // caller, though inside a lambda that is "operator()" rather than the enclosing member.
     [[noreturn]] static void ThrowException(const engine::Object& object, const std::string& message,
                                             const char* caller = __builtin_FUNCTION(),
                                             const char* file = __builtin_FILE()) {

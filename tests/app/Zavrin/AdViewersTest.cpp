@@ -457,3 +457,23 @@ TEST_F(AdViewersTest, AStandAloneSecondNetworkViewerIsOneForTheRunAndSpacesFromI
     first.DestroyBannerAd();
     EXPECT_EQ(sdk::ads::MediationAds::bannerPanelId(), 0);
 }
+
+TEST_F(AdViewersTest, AnAdThatFailsToOpenIsLoggedByBothSubscriptionsCountedOnceAndStillStartsTheSpacing) {
+    SdkScript::LoadFromText(R"({"ads": {"networkOne": {"interstitial": {"show": {"result": "failure",
+        "error": "Scripted show failure."}}}}})");
+    auto& viewer = Viewer<AdMobInterstitialAdViewer>();
+    ads->InterstitialAdViewer = &viewer;
+    FirstNetworkReady();
+    viewer.LoadInterstitialAd();
+    ASSERT_TRUE(Until([&] { return viewer._adLoadState == AdLoadState::Loaded; }));
+    viewer._adFailedRetryCounter = 2;
+    viewer.LastInterstitialShownTime -= 90.0f;
+    ads->ShowInterstitialAd();
+    const float requestedAt = engine::Time::time;
+    ASSERT_TRUE(Until([&] { return viewer._adFailedRetryCounter == 3; }));
+    sdk::testing::FrameFor(world, 0.1);
+    EXPECT_EQ(world.CountLog("error: Interstitial ad failed to open full screen content with error : "), 2);
+    EXPECT_EQ(viewer._adFailedRetryCounter, 3) << "counted once";
+    EXPECT_EQ(viewer._adLoadState, AdLoadState::Loading) << "the retry is scheduled at once";
+    EXPECT_EQ(viewer.LastInterstitialShownTime, requestedAt) << "the spacing starts at the request";
+}

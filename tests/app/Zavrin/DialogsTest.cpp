@@ -312,24 +312,18 @@ struct ErrorPopUpTest : DialogsTest {
 TEST_F(ErrorPopUpTest, TheNoInternetAndInternalErrorPopUpsShowLocalizedTextsAndTheirButtonOnlyCloses) {
     struct Case {
         const char* locale;  // nullptr: no tables, the built-in fallbacks
-        void (PluginManager::*show)();
+        bool internal;       // the internal-error pop-up, else the no-internet one
         const char* title;
         const char* message;
         const char* button;
     };
     const Case cases[] = {
-        {"en", &PluginManager::ShowNoInternetPopUp, "Error", "No internet connection. Please try again.",
-         "OK"},
-        {"en", &PluginManager::ShowInternalIssuePopUp, "Error",
-         "Oops! An internal error has occurred. Please try again.", "OK"},
-        {"tr", &PluginManager::ShowNoInternetPopUp, "Hata", "İnternet bağlantısı yok. Lütfen tekrar deneyin.",
-         "Tamam"},
-        {"tr", &PluginManager::ShowInternalIssuePopUp, "Hata",
-         "Eyvah! Bir iç hata oluştu. Lütfen tekrar deneyin.", "Tamam"},
-        {nullptr, &PluginManager::ShowNoInternetPopUp, "Error", "No internet connection. Please try again.",
-         "OK"},
-        {nullptr, &PluginManager::ShowInternalIssuePopUp, "Error",
-         "Oops! An internal error has occurred. Please try again.", "OK"},
+        {"en", false, "Error", "No internet connection. Please try again.", "OK"},
+        {"en", true, "Error", "Oops! An internal error has occurred. Please try again.", "OK"},
+        {"tr", false, "Hata", "İnternet bağlantısı yok. Lütfen tekrar deneyin.", "Tamam"},
+        {"tr", true, "Hata", "Eyvah! Bir iç hata oluştu. Lütfen tekrar deneyin.", "Tamam"},
+        {nullptr, false, "Error", "No internet connection. Please try again.", "OK"},
+        {nullptr, true, "Error", "Oops! An internal error has occurred. Please try again.", "OK"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale ? c.locale : "no tables") + " " + c.message);
@@ -339,7 +333,10 @@ TEST_F(ErrorPopUpTest, TheNoInternetAndInternalErrorPopUpsShowLocalizedTextsAndT
             ASSERT_TRUE(engine::LocalizationTables::SetLocale(c.locale));
         }
         world.ClearLog();
-        (hub->*c.show)();
+        if (c.internal)
+            hub->ShowInternalIssuePopUp();
+        else
+            hub->ShowNoInternetPopUp();
         EXPECT_FALSE(world.LogContains("not on the hub yet"));
         EXPECT_EQ(title->text, c.title);
         EXPECT_TRUE(title->gameObject().activeSelf()) << "the title is shown";
