@@ -2,7 +2,7 @@
 #include <source_location>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Object.h"
 
 namespace Library::Extensions {

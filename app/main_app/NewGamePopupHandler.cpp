@@ -5,8 +5,8 @@
 #include "app/Zavrin/Modules/Analytics/AnalyticsHandler.h"
 #include "app/Zavrin/PluginManager.h"
 #include "app/main_app/SelectionRecords.h"
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
 

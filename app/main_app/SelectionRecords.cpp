@@ -1,6 +1,6 @@
 #include "app/main_app/SelectionRecords.h"
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace YolBase::MainApp {

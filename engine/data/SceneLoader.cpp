@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Log.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"

@@ -6,12 +6,13 @@
 #include <iostream>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Statics.h"
+#include "engine/base/Time.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Time.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/host/FrameLoop.h"
@@ -21,10 +22,9 @@
 #include "engine/platform/LocalizationTables.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/platform/web/WebRequest.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/TaskPool.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/platform/web/WebRequest.h"
 
 namespace engine {
 namespace {

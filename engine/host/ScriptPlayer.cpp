@@ -6,7 +6,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/host/FrameLoop.h"

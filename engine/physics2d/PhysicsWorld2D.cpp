@@ -6,8 +6,8 @@
 
 #include <box2d/b2_distance.h>
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"

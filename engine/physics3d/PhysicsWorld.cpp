@@ -7,11 +7,11 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
 #include "engine/physics3d/CharacterController.h"
 #include "engine/physics3d/Collider.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/core/Format.h"
+#include "engine/base/Format.h"
 
 #include "engine/render/StbImageConfig.h"
 

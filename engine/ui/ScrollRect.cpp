@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/math/Mathf.h"
 #include "engine/reflect/TypeRegistry.h"

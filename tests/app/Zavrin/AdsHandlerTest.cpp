@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Zavrin/Modules/Ads/Scripts/AdsHandler.h"
+#include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/host/FrameLoop.h"
 #include "engine/platform/Device.h"
 #include "engine/testing/World.h"

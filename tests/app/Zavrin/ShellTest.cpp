@@ -2,7 +2,7 @@
 
 #include "app/Zavrin/Log.h"
 #include "app/extensions/CustomExtensions.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 

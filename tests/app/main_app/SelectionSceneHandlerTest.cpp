@@ -2,7 +2,7 @@
 
 #include "app/main_app/SelectionRecords.h"
 #include "app/main_app/SelectionSceneHandler.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/platform/UrlOpener.h"
 
 using MainApp::Scripts::SelectionSceneHandler;

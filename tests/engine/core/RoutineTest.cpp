@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
+#include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/Task.h"
 #include "engine/testing/World.h"

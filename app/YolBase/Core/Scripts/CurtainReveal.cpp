@@ -2,7 +2,7 @@
 
 #include "app/Zavrin/Modules/SceneLoadingHandler/LoadingSceneHandler.h"
 #include "app/Zavrin/PluginManager.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace YolBase::Core::Scripts {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "sdk/appservices/Analytics.h"
 

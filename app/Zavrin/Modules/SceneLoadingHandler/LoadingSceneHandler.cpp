@@ -4,7 +4,7 @@
 #include "app/Zavrin/SceneTransitionEventHandler.h"
 #include "app/extensions/ObjectExtensions.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace Zavrin::Modules::SceneLoadingHandler {

@@ -7,7 +7,7 @@
 #include "app/Zavrin/Modules/SystemBack/Scripts/SystemBackHandler.h"
 #include "app/Zavrin/PluginManager.h"
 #include "app/Zavrin/ShellHooks.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"

@@ -19,7 +19,7 @@
 #include "app/extensions/AssetCatalogHelper.h"
 #include "app/main_app/SelectionRecords.h"
 #include "engine/assets/AssetCatalog.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/data/SceneLoader.h"
 #include "tests/app/Zavrin/ShellFixture.h"
 

@@ -1,8 +1,8 @@
 #include "app/Zavrin/Modules/Ads/Scripts/AdsHandler.h"
 
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/TypeRegistry.h"
 
