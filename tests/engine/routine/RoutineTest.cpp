@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Probe.h"
+#include "tests/engine/core/Probe.h"
 #include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/routine/RoutineScheduler.h"
