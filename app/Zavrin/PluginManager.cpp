@@ -136,19 +136,19 @@ bool PluginManager::IsSfxEnabled() const { return Zavrin::PreferencesHandler::Ge
 
 // --- scenes ------------------------------------------------------------------------------------
 
-void PluginManager::SwitchScene(GameScenes scenes, Callback behindLoading, engine::Event<>* afterReveal) {
-    SwitchScene(int(scenes), std::move(behindLoading), afterReveal);
+void PluginManager::SwitchScene(GameScenes scenes, Callback behindLoading, Callback afterReveal) {
+    SwitchScene(int(scenes), std::move(behindLoading), std::move(afterReveal));
 }
 
-void PluginManager::SwitchScene(int buildIndex, Callback behindLoading, engine::Event<>* afterReveal) {
+void PluginManager::SwitchScene(int buildIndex, Callback behindLoading, Callback afterReveal) {
     if (!_sceneHandler) return Missing("SwitchScene");
-    _sceneHandler->SwitchScene(buildIndex, std::move(behindLoading), afterReveal);
+    _sceneHandler->SwitchScene(buildIndex, std::move(behindLoading), std::move(afterReveal));
 }
 
 void PluginManager::SwitchSceneAndWait(GameScenes scenes, bool showLoading, Callback behindLoading,
-                                       engine::Event<>* afterReveal) {
+                                       Callback afterReveal) {
     if (!_sceneHandler) return Missing("SwitchSceneAndWait");
-    _sceneHandler->SwitchSceneAndWait(int(scenes), showLoading, std::move(behindLoading), afterReveal);
+    _sceneHandler->SwitchSceneAndWait(int(scenes), showLoading, std::move(behindLoading), std::move(afterReveal));
 }
 
 void PluginManager::RevealScene() {
@@ -164,8 +164,8 @@ void PluginManager::ShowLoadingTransition(int loadingTransitionType) {
     }
 }
 
-void PluginManager::StopLoadingTransition(engine::Event<>* endCallback) {
-    if (LoadingSceneHandler* curtain = LoadingSceneHandler::Instance()) curtain->StopLoading(endCallback);
+void PluginManager::StopLoadingTransition(Callback endCallback) {
+    if (LoadingSceneHandler* curtain = LoadingSceneHandler::Instance()) curtain->StopLoading(std::move(endCallback));
     else Missing("StopLoadingTransition");
 }
 

@@ -63,15 +63,15 @@ public:
     bool IsSfxEnabled() const;
 
     // --- scenes and the loading curtain ----------------------------------------------------
-    void SwitchScene(GameScenes scenes, Callback behindLoading = nullptr, engine::Event<>* afterReveal = nullptr);
-    void SwitchScene(int buildIndex, Callback behindLoading = nullptr, engine::Event<>* afterReveal = nullptr);
+    void SwitchScene(GameScenes scenes, Callback behindLoading = nullptr, Callback afterReveal = nullptr);
+    void SwitchScene(int buildIndex, Callback behindLoading = nullptr, Callback afterReveal = nullptr);
     void SwitchSceneAndWait(GameScenes scenes, bool showLoading, Callback behindLoading = nullptr,
-                            engine::Event<>* afterReveal = nullptr);
+                            Callback afterReveal = nullptr);
     void RevealScene();
     // The build-index switch for buttons and events bound in scene data.
     void SwitchSceneTo(int buildIndex) { SwitchScene(buildIndex); }
     void ShowLoadingTransition(int loadingTransitionType);
-    void StopLoadingTransition(engine::Event<>* endCallback);
+    void StopLoadingTransition(Callback endCallback);
 
     // --- pop-ups, settings, touch blocker, quit dialog ------------------------------------
     void ShowPopUpWithNoButton(const std::string& title, const std::string& message, bool hideTitle = false);

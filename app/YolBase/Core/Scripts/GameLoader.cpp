@@ -1,13 +1,13 @@
 #include "app/YolBase/Core/Scripts/GameLoader.h"
 
 #include "app/YolBase/Core/Scripts/ActivitySequenceHandler.h"
-#include "app/YolBase/Core/Scripts/CurtainReveal.h"
 #include "app/YolBase/Core/Scripts/GameSequenceHandler.h"
 #include "app/YolBase/Core/Scripts/MiniGameAudioHandler.h"
 #include "app/Zavrin/GameScenes.h"
 #include "app/Zavrin/Modules/Ads/Scripts/AdsHandler.h"
 #include "app/Zavrin/Modules/Analytics/AnalyticsEvents.h"
 #include "app/Zavrin/Modules/Analytics/AnalyticsHandler.h"
+#include "app/Zavrin/Modules/SceneLoadingHandler/LoadingSceneHandler.h"
 #include "app/Zavrin/Modules/SystemBack/Scripts/SystemBackHandler.h"
 #include "app/Zavrin/PluginManager.h"
 #include "app/extensions/AssetCatalogHelper.h"
@@ -82,7 +82,7 @@ engine::Routine GameLoader::LoadGame() {
 
 void GameLoader::Fail(const std::string& error) {
     engine::Log::Error(error);
-    YolBase::Core::Scripts::CurtainReveal::LiftAfterFailure();
+    Zavrin::Modules::SceneLoadingHandler::LoadingSceneHandler::RevealOrFreeTouch();
 }
 
 void GameLoader::OnBackButtonPressed() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/YolBase/Core/Scripts/CurtainReveal.h"
 #include "app/YolBase/Core/Scripts/MiniGame.h"
 #include "app/YolBase/Core/Scripts/MiniGameAudioHandler.h"
 #include "app/YolBase/Core/Scripts/NamedObjectPool.h"
@@ -153,8 +152,10 @@ void GameSequenceHandler::OnTemplateLoaded(engine::GameObject* loaded, const std
     if (_currentStepIndex != 0) {
         HandleTransition(TransitionType::Out);
     } else {
+        engine::Ref<GameSequenceHandler> self(this);
         engine::Ref<MiniGame> first(game);
-        CurtainReveal::Open(*this, [first] {
+        LoadingSceneHandler::RevealOrFreeTouch([self, first] {
+            if (!self) return;
             if (first) first->InitGame();
             ++rateUsCounter;
         });
@@ -172,14 +173,15 @@ void GameSequenceHandler::HandleTransition(TransitionType transitionType) {
             if (auto* curtain = LoadingSceneHandler::Instance()) curtain->StartLoading(loadingTransitionType);
             return;
         case TransitionType::Out: {
+            engine::Ref<GameSequenceHandler> self(this);
             engine::Ref<MiniGame> game = _currentGame;
-            auto start = [game] {
-                if (game) game->InitGame();
+            auto start = [self, game] {
+                if (self && game) game->InitGame();
             };
             if (!hub)
                 start();
             else
-                CurtainReveal::Open(*this, start);
+                LoadingSceneHandler::RevealOrFreeTouch(start);
             return;
         }
     }
@@ -238,7 +240,7 @@ void GameSequenceHandler::Stop(const std::string& error) {
     engine::Log::Error(error);
     _isGameLoading = true;
     GoBack();
-    CurtainReveal::LiftAfterFailure();
+    LoadingSceneHandler::RevealOrFreeTouch();
 }
 
 void GameSequenceHandler::LoadNextSequence(const std::string& sequenceName) {
