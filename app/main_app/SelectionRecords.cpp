@@ -9,6 +9,7 @@ ENGINE_STATICS_RESET(SelectionRecords) {
     SelectionScenePreference::CategoryData.reset();
     SubSelectionScenePreference::GameData.reset();
     SubSelectionScenePreference::GameIndex = 0;
+    RateUsRecord::rateUsCounter = 0;
 }
 
 }  // namespace YolBase::MainApp

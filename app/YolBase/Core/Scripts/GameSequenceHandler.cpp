@@ -39,7 +39,6 @@ using Zavrin::Modules::SceneLoadingHandler::LoadingSceneHandler;
 
 ENGINE_STATICS_RESET(GameSequenceHandler) {
     GameSequenceHandler::OnSequenceCompleteEvent = engine::Event<>();
-    GameSequenceHandler::rateUsCounter = 0;
 }
 
 namespace {
