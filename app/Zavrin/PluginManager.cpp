@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "app/Zavrin/AppConnections.h"
 #include "app/Zavrin/ApplicationQuitHandler.h"
 #include "app/Zavrin/Log.h"
 #include "app/Zavrin/Modules/AudioHandler/AudioHandler.h"
@@ -29,7 +30,6 @@ using Zavrin::Modules::SceneLoadingHandler::LoadingTransitionType;
 ENGINE_STATICS_RESET(PluginManager) {
     PluginManager::SceneDictionary.clear();
     PluginManager::isPannelActive = true;
-    PluginManager::forwards = PluginManager::Forwards();
 }
 
 void PluginManager::Missing(const char* operation) {
@@ -258,14 +258,16 @@ void PluginManager::ShowNoInternetPopUp() { Missing("ShowNoInternetPopUp"); }
 void PluginManager::ShowInternalIssuePopUp() { Missing("ShowInternalIssuePopUp"); }
 
 bool PluginManager::HasInternetConnection(const Callback& onNoInternetConnection) {
-    // Offline until the connectivity probe reports otherwise.
-    bool online = forwards.hasInternet && forwards.hasInternet();
+    // Offline until the connectivity module reports otherwise.
+    const auto& hasInternet = Zavrin::AppConnections::Installed().hasInternet;
+    bool online = hasInternet && hasInternet();
     if (!online && onNoInternetConnection) onNoInternetConnection();
     return online;
 }
 
 bool PluginManager::CountryIsRussia() {
-    std::string country = forwards.remoteConfigString ? forwards.remoteConfigString("Country") : "global";
+    const auto& remoteConfigString = Zavrin::AppConnections::Installed().remoteConfigString;
+    std::string country = remoteConfigString ? remoteConfigString("Country") : "global";
     if (country == "russia") return true;
     std::string region = engine::Device::region();
     std::transform(region.begin(), region.end(), region.begin(), [](unsigned char c) { return char(std::toupper(c)); });

@@ -124,13 +124,6 @@ public:
     static bool HasInternetConnection(const Callback& onNoInternetConnection = nullptr);
     static bool CountryIsRussia();
 
-    // Modules that land later install what the hub forwards to.
-    struct Forwards {
-        std::function<bool()> hasInternet;
-        std::function<std::string(const std::string&)> remoteConfigString;
-    };
-    static inline Forwards forwards;
-
     engine::Ref<Zavrin::SceneHandler> _sceneHandler;
     engine::Ref<Zavrin::TouchBlockHandler> _touchBlockHandler;
     engine::Ref<ApplicationQuitHandler> _applicationQuitHandler;

@@ -1,12 +1,12 @@
 #include "app/Zavrin/Modules/Settings/SettingsHandler.h"
 
+#include "app/Zavrin/AppConnections.h"
 #include "app/Zavrin/Modules/Analytics/AnalyticsHandler.h"
 #include "app/Zavrin/Modules/CommonCanvas/CommonCanvasHandler.h"
 #include "app/Zavrin/Modules/Localization/LocalizationManager.h"
 #include "app/Zavrin/Modules/Preferences/PreferencesHandler.h"
 #include "app/Zavrin/Modules/SystemBack/Scripts/SystemBackHandler.h"
 #include "app/Zavrin/PluginManager.h"
-#include "app/Zavrin/ShellHooks.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -89,8 +89,10 @@ void SettingsHandler::OnSoundsToggled(bool status) {
 
 void SettingsHandler::OnSupportClicked() {
     PlayClick();
-    if (ShellHooks::sendEmail) ShellHooks::sendEmail("");
-    else engine::Log::Info("EmailHandler.SendEmail: support mail is not on the hub yet");
+    if (const auto& sendEmail = AppConnections::Installed().sendEmail)
+        sendEmail("");
+    else
+        engine::Log::Info("EmailHandler.SendEmail: support mail is not on the hub yet");
 }
 
 void SettingsHandler::OnRateUsClicked() {

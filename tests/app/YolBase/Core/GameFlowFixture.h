@@ -13,6 +13,7 @@
 #include "app/YolBase/Core/Scripts/GameSequenceHandler.h"
 #include "app/YolBase/Core/Scripts/MiniGame.h"
 #include "app/YolBase/Core/Scripts/NamedObjectPool.h"
+#include "app/Zavrin/AppConnections.h"
 #include "app/Zavrin/Modules/Ads/Scripts/AdsHandler.h"
 #include "app/Zavrin/Modules/Ads/Scripts/InterstitialAdViewer.h"
 #include "app/Zavrin/Modules/Analytics/AnalyticsHandler.h"
@@ -64,7 +65,9 @@ struct GameFlowFixture : shelltest::ShellFixture {
 
     GameFlowFixture() {
         probeLog.clear();
-        Zavrin::Modules::Ads::Scripts::AdsHandler::startupModules.ironSourceInitialized = [] { return true; };
+        Zavrin::AppConnections connections;
+        connections.ironSourceInitialized = [] { return true; };
+        Zavrin::AppConnections::Install(std::move(connections));
         engine::GameObject& adsObject = world.Create("Ads");
         ads = &adsObject.AddComponent<Zavrin::Modules::Ads::Scripts::AdsHandler>();
         ads->HasInterstitialAds = true;

@@ -1,5 +1,6 @@
 #include "app/Zavrin/Modules/Ads/Scripts/AdsHandler.h"
 
+#include "app/Zavrin/AppConnections.h"
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
 #include "engine/core/GameObject.h"
@@ -7,10 +8,6 @@
 #include "engine/reflect/TypeRegistry.h"
 
 namespace Zavrin::Modules::Ads::Scripts {
-
-ENGINE_STATICS_RESET(AdsHandler) {
-    AdsHandler::startupModules = AdsHandler::StartupModules();
-}
 
 namespace {
 bool Flag(const std::function<bool()>& initialized) {
@@ -37,8 +34,10 @@ void AdsHandler::OnEnable() {
 }
 
 bool AdsHandler::ReadinessRuleHolds() const {
-    return (Flag(startupModules.consentFormInitialized) && Flag(startupModules.adMobInitialized)) ||
-           Flag(startupModules.ironSourceInitialized);
+    // A start-up module that is not in the app counts as not initialised.
+    const auto& modules = ::Zavrin::AppConnections::Installed();
+    return (Flag(modules.consentFormInitialized) && Flag(modules.adMobInitialized)) ||
+           Flag(modules.ironSourceInitialized);
 }
 
 engine::Routine AdsHandler::WaitForAdsReady() {

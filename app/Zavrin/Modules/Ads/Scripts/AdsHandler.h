@@ -28,16 +28,6 @@ public:
     // The ads-ready flag: turns on once, never off.
     bool IsInitialized = false;
 
-    // Whether each start-up module the readiness rule reads exists and is initialised. The
-    // start-up modules install these when they land; unset means the module does not exist and
-    // counts as not initialised.
-    struct StartupModules {
-        std::function<bool()> consentFormInitialized;
-        std::function<bool()> adMobInitialized;
-        std::function<bool()> ironSourceInitialized;
-    };
-    static inline StartupModules startupModules;
-
     // The front, or nullptr before the first front has started.
     static AdsHandler* Instance() { return instance_.get(); }
 
