@@ -148,7 +148,8 @@ void PluginManager::SwitchScene(int buildIndex, Callback behindLoading, Callback
 void PluginManager::SwitchSceneAndWait(GameScenes scenes, bool showLoading, Callback behindLoading,
                                        Callback afterReveal) {
     if (!_sceneHandler) return Missing("SwitchSceneAndWait");
-    _sceneHandler->SwitchSceneAndWait(int(scenes), showLoading, std::move(behindLoading), std::move(afterReveal));
+    _sceneHandler->SwitchSceneAndWait(int(scenes), showLoading, std::move(behindLoading),
+                                      std::move(afterReveal));
 }
 
 void PluginManager::RevealScene() {
@@ -165,7 +166,8 @@ void PluginManager::ShowLoadingTransition(int loadingTransitionType) {
 }
 
 void PluginManager::StopLoadingTransition(Callback endCallback) {
-    if (LoadingSceneHandler* curtain = LoadingSceneHandler::Instance()) curtain->StopLoading(std::move(endCallback));
+    if (LoadingSceneHandler* curtain = LoadingSceneHandler::Instance())
+        curtain->StopLoading(std::move(endCallback));
     else Missing("StopLoadingTransition");
 }
 

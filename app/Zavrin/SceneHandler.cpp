@@ -14,7 +14,8 @@ using Zavrin::Modules::SceneLoadingHandler::LoadingTransitionType;
 
 namespace Zavrin {
 
-void SceneHandler::SwitchScene(int sceneNo, std::function<void()> behindLoading, std::function<void()> afterReveal) {
+void SceneHandler::SwitchScene(int sceneNo, std::function<void()> behindLoading,
+                               std::function<void()> afterReveal) {
     StartRoutine(LoadScene(sceneNo, true, true, std::move(behindLoading), std::move(afterReveal)));
 }
 
@@ -28,7 +29,8 @@ void SceneHandler::RevealScene(std::function<void()> afterReveal) {
 }
 
 engine::Routine SceneHandler::LoadScene(int sceneNo, bool showLoading, bool autoReveal,
-                                        std::function<void()> behindLoading, std::function<void()> afterReveal) {
+                                        std::function<void()> behindLoading,
+                                        std::function<void()> afterReveal) {
     if (showLoading) {
         if (LoadingSceneHandler* curtain = LoadingSceneHandler::Instance()) {
             curtain->StartLoading(LoadingTransitionType::DefaultTransition);

@@ -37,8 +37,8 @@ public:
     engine::Routine OpenScene(SceneEvent sceneEvent);
 
 private:
-    engine::Routine LoadScene(int sceneNo, bool showLoading, bool autoReveal, std::function<void()> behindLoading,
-                              std::function<void()> afterReveal);
+    engine::Routine LoadScene(int sceneNo, bool showLoading, bool autoReveal,
+                              std::function<void()> behindLoading, std::function<void()> afterReveal);
 };
 
 }  // namespace Zavrin

@@ -34,7 +34,8 @@ void NewGamePopupHandler::Start() {
 
 void NewGamePopupHandler::SetGameSceneData(const ButtonData& buttonData) {
     // A pick opens the game as a selection-screen button does.
-    if (!YolBase::MainApp::OpenChosenGame("NewGamePopupHandler", {buttonData.TemplateName, buttonData.Is3dGame},
+    if (!YolBase::MainApp::OpenChosenGame("NewGamePopupHandler",
+                                          {buttonData.TemplateName, buttonData.Is3dGame},
                                           PluginManager::SceneDictionary))
         return;
     if (newPopupGamePanel) newPopupGamePanel->SetActive(false);

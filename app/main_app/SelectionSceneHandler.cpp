@@ -92,8 +92,8 @@ void SelectionSceneHandler::HandleReturnFrom3dGame() {
 
 void SelectionSceneHandler::SetGameSceneData(const ButtonData& buttonData) {
     if (!buttonData.IsSubSelection) {
-        YolBase::MainApp::OpenChosenGame("SelectionSceneHandler", {buttonData.TemplateName, buttonData.Is3dGame},
-                                         _sceneDictionary);
+        YolBase::MainApp::OpenChosenGame("SelectionSceneHandler",
+                                         {buttonData.TemplateName, buttonData.Is3dGame}, _sceneDictionary);
         return;
     }
     if (!SelectionScenePreference::CategoryData) SelectionScenePreference::CategoryData.emplace();

@@ -1008,7 +1008,8 @@ void PhysicsWorld::ReportContacts() {
             bool swapped = c0->GetInstanceID() > c1->GetInstanceID();
             Collider* a = swapped ? c1 : c0;
             Collider* b = swapped ? c0 : c1;
-            auto [it, inserted] = current.try_emplace(physics::ContactPairKeyOf(a->GetInstanceID(), b->GetInstanceID()));
+            auto [it, inserted] =
+                current.try_emplace(physics::ContactPairKeyOf(a->GetInstanceID(), b->GetInstanceID()));
             Current& pair = it->second;
             if (inserted) {
                 pair.a = a;

@@ -50,7 +50,8 @@ struct AdsHandlerTest : ::testing::Test {
     FakeInterstitial* interstitial = nullptr;
 
     AdsHandlerTest() {
-        InstallStartupModules([this] { return consent; }, [this] { return adMob; }, [this] { return ironSource; });
+        InstallStartupModules([this] { return consent; }, [this] { return adMob; },
+                              [this] { return ironSource; });
         auto& object = world.Create("Ads");
         ads = &object.AddComponent<AdsHandler>();
         banner = &object.AddComponent<FakeBanner>();
@@ -95,7 +96,8 @@ TEST(AdsReadiness, ReadinessNeedsConsentAndTheFirstNetworkOrTheSecondNetwork) {
         SCOPED_TRACE(::testing::Message() << c.consent << c.adMob << c.ironSource);
         engine::testing::World fresh;
         bool consentFlag = c.consent, adMobFlag = c.adMob, ironFlag = c.ironSource;
-        InstallStartupModules([&] { return consentFlag; }, [&] { return adMobFlag; }, [&] { return ironFlag; });
+        InstallStartupModules([&] { return consentFlag; }, [&] { return adMobFlag; },
+                              [&] { return ironFlag; });
         auto& front = fresh.Create("Ads").AddComponent<AdsHandler>();
         fresh.Frame(3);
         EXPECT_EQ(front.IsInitialized, c.ready);

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Zavrin/Modules/Analytics/AnalyticsEvents.h"
 #include "app/Zavrin/AppConnections.h"
+#include "app/Zavrin/Modules/Analytics/AnalyticsEvents.h"
 #include "app/Zavrin/Modules/Analytics/AnalyticsHandler.h"
 #include "app/Zavrin/Modules/Analytics/AppUsageDataHandler.h"
 #include "engine/core/GameObject.h"

@@ -27,10 +27,12 @@ TEST(ContactRule, CollisionsAndTriggersFollowTheBodyKindsAndTriggerFlagsOfBothSi
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << int(row.a) << row.triggerA << int(row.b) << row.triggerB);
-        EXPECT_EQ(engine::physics::PairReportsCollision(row.a, row.triggerA, row.b, row.triggerB), row.collision);
+        EXPECT_EQ(engine::physics::PairReportsCollision(row.a, row.triggerA, row.b, row.triggerB),
+                  row.collision);
         EXPECT_EQ(engine::physics::PairReportsTrigger(row.a, row.triggerA, row.b, row.triggerB), row.trigger);
         // The rule has no sides.
-        EXPECT_EQ(engine::physics::PairReportsCollision(row.b, row.triggerB, row.a, row.triggerA), row.collision);
+        EXPECT_EQ(engine::physics::PairReportsCollision(row.b, row.triggerB, row.a, row.triggerA),
+                  row.collision);
         EXPECT_EQ(engine::physics::PairReportsTrigger(row.b, row.triggerB, row.a, row.triggerA), row.trigger);
     }
 }

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "tests/engine/core/Probe.h"
 #include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/Task.h"
 #include "engine/testing/World.h"
+#include "tests/engine/core/Probe.h"
 
 using engine::GameObject;
 using engine::Routine;

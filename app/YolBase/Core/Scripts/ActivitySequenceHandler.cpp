@@ -183,7 +183,8 @@ void ActivitySequenceHandler::Fail(const std::string& error) {
     engine::Log::Error(error);
     _stopped = true;
     // The curtain opens while the switch away runs, so touch is free whatever the next scene does.
-    if (GameLoader::Instance()) Zavrin::Modules::SceneLoadingHandler::LoadingSceneHandler::RevealOrFreeTouch();
+    if (GameLoader::Instance())
+        Zavrin::Modules::SceneLoadingHandler::LoadingSceneHandler::RevealOrFreeTouch();
     GoBack();
 }
 

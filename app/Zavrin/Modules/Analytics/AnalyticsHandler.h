@@ -7,8 +7,8 @@
 namespace Zavrin::Modules::Firebase::Analytics {
 
 // Every analytics event of the app goes through here. Events wait in EventQueue until the
-// app-services module is ready (AppConnections::appServicesModuleReady), then go out in order; each is sent with "user_type" first, read
-// from the preferences when it is sent. Main thread only.
+// app-services module is ready (AppConnections::appServicesModuleReady), then go out in order; each is sent
+// with "user_type" first, read from the preferences when it is sent. Main thread only.
 class AnalyticsHandler {
 public:
     using Parameter = sdk::appservices::Parameter;

@@ -12,10 +12,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/testing/World.h"
-#include "tests/engine/ColorNear.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/engine/ColorNear.h"
 
 namespace engine::ui_test {
 
