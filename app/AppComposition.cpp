@@ -12,8 +12,8 @@ Zavrin::AppConnections ShippedConnections() {
     connections.remoteConfigString = [](const std::string& key) {
         return sdk::appservices::RemoteConfig::GetValue(key).StringValue();
     };
-    // The app has no start-up modules, connectivity module or support mail: analytics events
-    // queue, the ads front stays unready, the hub reads offline and the support button logs.
+    // The app has no start-up modules or connectivity module: analytics events queue, the ads
+    // front stays unready and the hub reads offline.
     return connections;
 }
 

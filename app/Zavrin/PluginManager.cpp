@@ -8,8 +8,12 @@
 #include "app/Zavrin/ApplicationQuitHandler.h"
 #include "app/Zavrin/Log.h"
 #include "app/Zavrin/Modules/AudioHandler/AudioHandler.h"
+#include "app/Zavrin/Modules/Localization/LocalizationManager.h"
+#include "app/Zavrin/Modules/ParentalGate/Scripts/ParentalGateHandler.h"
 #include "app/Zavrin/Modules/PopUpDialog/PopUpDialogHandler.h"
 #include "app/Zavrin/Modules/Preferences/PreferencesHandler.h"
+#include "app/Zavrin/Modules/RateUs/RateUsDialogHandler.h"
+#include "app/Zavrin/Modules/RateUs/Scripts/NativeRateUsHandler.h"
 #include "app/Zavrin/Modules/SceneLoadingHandler/LoadingSceneHandler.h"
 #include "app/Zavrin/Modules/Settings/SettingsHandler.h"
 #include "app/Zavrin/SceneHandler.h"
@@ -33,7 +37,8 @@ ENGINE_STATICS_RESET(PluginManager) {
 }
 
 void PluginManager::Missing(const char* operation) {
-    engine::Log::Warning(std::string("PluginManager.") + operation + ": that shell module is not on the hub yet.");
+    engine::Log::Warning(std::string("PluginManager.") + operation +
+                         ": that shell module is not on the hub yet.");
 }
 
 void PluginManager::Awake() {
@@ -50,10 +55,12 @@ void PluginManager::Awake() {
     engine::Input::multiTouchEnabled = false;
     engine::Screen::sleepTimeout = engine::SleepTimeout::NeverSleep;
     Log::Print(
-        "App configuration\nBackground thread priority: HIGH\nTarget frame rate: MAX\nMultitouch enabled: FALSE\n"
+        "App configuration\nBackground thread priority: HIGH\nTarget frame rate: MAX\nMultitouch enabled: "
+        "FALSE\n"
         "Sleep mode: NEVER SLEEP");
     for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i) {
-        std::string name = std::filesystem::path(engine::SceneUtility::GetScenePathByBuildIndex(i)).stem().string();
+        std::string name =
+            std::filesystem::path(engine::SceneUtility::GetScenePathByBuildIndex(i)).stem().string();
         if (SceneDictionary.count(name)) {
             engine::Log::Warning("Scene name " + name + " appears twice in the build; keeping build index " +
                                  std::to_string(SceneDictionary[name]) + ".");
@@ -68,20 +75,10 @@ void PluginManager::Start() {
     _audioHandler = GetComponent<Zavrin::Modules::AudioHandler::AudioHandler>();
     _touchBlockHandler = GetComponent<Zavrin::TouchBlockHandler>();
     _applicationQuitHandler = GetComponent<ApplicationQuitHandler>();
-    auto find = [this](const char* typeName) -> engine::Ref<engine::Behaviour> {
-        const auto* type = engine::reflect::TypeRegistry::Get().Find(typeName);
-        if (!type) return {};
-        for (auto& component : gameObject().components()) {
-            if (type->fromObject && type->fromObject(component.get())) {
-                return engine::Ref<engine::Behaviour>(dynamic_cast<engine::Behaviour*>(component.get()));
-            }
-        }
-        return {};
-    };
     _settingsHandler = GetComponent<Zavrin::SettingsHandler>();
     _popUpDialogHandler = GetComponent<Zavrin::PopUpDialogHandler>();
-    _rateUsDialogHandler = find("Zavrin.Modules.RateUs.RateUsDialogHandler");
-    _parentalGateHandler = find("Zavrin.Modules.ParentalGate.ParentalGateHandler");
+    _rateUsDialogHandler = GetComponent<RateUsDialogHandler>();
+    _parentalGateHandler = GetComponent<Zavrin::Modules::ParentalGate::Scripts::ParentalGateHandler>();
     _assetCatalogHandler = std::make_unique<AssetCatalogHandler>(_assetCatalogLabelsAndTypes);
 }
 
@@ -131,8 +128,12 @@ void PluginManager::SetBgAudioVolume(float volume) {
     if (!_audioHandler) return Missing("SetBgAudioVolume");
     _audioHandler->SetBgAudioVolume(volume);
 }
-bool PluginManager::IsBgmEnabled() const { return Zavrin::PreferencesHandler::GetStatus(Zavrin::PrefsAttribute::MusicStatus); }
-bool PluginManager::IsSfxEnabled() const { return Zavrin::PreferencesHandler::GetStatus(Zavrin::PrefsAttribute::SoundsStatus); }
+bool PluginManager::IsBgmEnabled() const {
+    return Zavrin::PreferencesHandler::GetStatus(Zavrin::PrefsAttribute::MusicStatus);
+}
+bool PluginManager::IsSfxEnabled() const {
+    return Zavrin::PreferencesHandler::GetStatus(Zavrin::PrefsAttribute::SoundsStatus);
+}
 
 // --- scenes ------------------------------------------------------------------------------------
 
@@ -173,22 +174,27 @@ void PluginManager::StopLoadingTransition(Callback endCallback) {
 
 // --- pop-ups, settings, touch, quit ------------------------------------------------------------
 
-void PluginManager::ShowPopUpWithNoButton(const std::string& title, const std::string& message, bool hideTitle) {
+void PluginManager::ShowPopUpWithNoButton(const std::string& title, const std::string& message,
+                                          bool hideTitle) {
     if (!_popUpDialogHandler) return Missing("ShowPopUpWithNoButton");
     _popUpDialogHandler->ShowPopUpWithNoButton(title, message, hideTitle);
 }
 void PluginManager::ShowPopUpWithSingleButton(const std::string& title, const std::string& message,
-                                              const std::string& btnLabel, Callback onBtnClick, bool hideTitle) {
+                                              const std::string& btnLabel, Callback onBtnClick,
+                                              bool hideTitle) {
     if (!_popUpDialogHandler) return Missing("ShowPopUpWithSingleButton");
-    _popUpDialogHandler->ShowPopUpWithSingleButton(title, message, btnLabel, std::move(onBtnClick), hideTitle);
+    _popUpDialogHandler->ShowPopUpWithSingleButton(title, message, btnLabel, std::move(onBtnClick),
+                                                   hideTitle);
 }
 void PluginManager::ShowPopUpWithDoubleButton(const std::string& title, const std::string& message,
-                                              const std::string& positivebtnLabel, Callback onPositiveBtnClick,
-                                              const std::string& negativebtnLabel, Callback onNegativeBtnClick,
-                                              bool hideTitle) {
+                                              const std::string& positivebtnLabel,
+                                              Callback onPositiveBtnClick,
+                                              const std::string& negativebtnLabel,
+                                              Callback onNegativeBtnClick, bool hideTitle) {
     if (!_popUpDialogHandler) return Missing("ShowPopUpWithDoubleButton");
-    _popUpDialogHandler->ShowPopUpWithDoubleButton(title, message, positivebtnLabel, std::move(onPositiveBtnClick),
-                                                   negativebtnLabel, std::move(onNegativeBtnClick), hideTitle);
+    _popUpDialogHandler->ShowPopUpWithDoubleButton(title, message, positivebtnLabel,
+                                                   std::move(onPositiveBtnClick), negativebtnLabel,
+                                                   std::move(onNegativeBtnClick), hideTitle);
 }
 void PluginManager::HidePopUpDialog() {
     if (!_popUpDialogHandler) return Missing("HidePopUpDialog");
@@ -207,27 +213,40 @@ void PluginManager::BlockTouch(bool value) {
     if (_touchBlockHandler) _touchBlockHandler->BlockTouch(value);
 }
 
-bool PluginManager::IsTouchEnabled() const { return !_touchBlockHandler || _touchBlockHandler->IsTouchEnabled(); }
+bool PluginManager::IsTouchEnabled() const {
+    return !_touchBlockHandler || _touchBlockHandler->IsTouchEnabled();
+}
 
 void PluginManager::ShowApplicationQuitPopup() {
-    if (_applicationQuitHandler) _applicationQuitHandler->ShowPopup();
-    else Missing("ShowApplicationQuitPopup");
+    if (_applicationQuitHandler)
+        _applicationQuitHandler->ShowPopup();
+    else
+        Missing("ShowApplicationQuitPopup");
 }
 
 void PluginManager::HideApplicationQuitPopup() {
-    if (_applicationQuitHandler) _applicationQuitHandler->HidePopup();
-    else Missing("HideApplicationQuitPopup");
+    if (_applicationQuitHandler)
+        _applicationQuitHandler->HidePopup();
+    else
+        Missing("HideApplicationQuitPopup");
 }
 
 // --- gate, rate-us, links ----------------------------------------------------------------------
 
-void PluginManager::ShowParentalGate(Callback) {
+void PluginManager::ShowParentalGate(Callback onAccessGranted) {
     // Never runs the adult's action without a gate in front of it.
-    Missing("ShowParentalGate");
+    if (!_parentalGateHandler) return Missing("ShowParentalGate");
+    _parentalGateHandler->ShowParentalGate(std::move(onAccessGranted));
 }
 
-void PluginManager::OpenRateUsDialog(int) { Missing("OpenRateUsDialog"); }
-void PluginManager::ShowNativeRateUs() { Missing("ShowNativeRateUs"); }
+void PluginManager::OpenRateUsDialog(int index) {
+    if (!_rateUsDialogHandler) return Missing("OpenRateUsDialog");
+    _rateUsDialogHandler->OpenRateUsDialog(index);
+}
+
+void PluginManager::ShowNativeRateUs() {
+    Zavrin::Modules::RateUs::Scripts::NativeRateUsHandler::ShowNativeRateUs();
+}
 
 void PluginManager::ShowRateUsDialog() {
     if (engine::PlayerPrefs::GetInt("Rated", 0) == 1) {
@@ -239,13 +258,17 @@ void PluginManager::ShowRateUsDialog() {
     }
 }
 
-void PluginManager::OpenRateUsInStore() { engine::Application::OpenURL("market://details?id=" + engine::Application::identifier); }
+void PluginManager::OpenRateUsInStore() {
+    engine::Application::OpenURL("market://details?id=" + engine::Application::identifier);
+}
 
 void PluginManager::OpenPage(const std::string& page, bool showParentalGate, bool playButtonClickSound) {
     if (playButtonClickSound) PlaySound(Zavrin::Modules::AudioHandler::CommonSound::ButtonClick);
     std::string url = websiteAddress + page;
-    if (showParentalGate) ShowParentalGate([url] { engine::Application::OpenURL(url); });
-    else engine::Application::OpenURL(url);
+    if (showParentalGate)
+        ShowParentalGate([url] { engine::Application::OpenURL(url); });
+    else
+        engine::Application::OpenURL(url);
 }
 
 void PluginManager::OpenPrivacyPolicy(bool showParentalGate, bool playButtonClickSound) {
@@ -256,8 +279,21 @@ void PluginManager::OpenTermsOfService(bool showParentalGate, bool playButtonCli
     OpenPage("terms_of_service.php", showParentalGate, playButtonClickSound);
 }
 
-void PluginManager::ShowNoInternetPopUp() { Missing("ShowNoInternetPopUp"); }
-void PluginManager::ShowInternalIssuePopUp() { Missing("ShowInternalIssuePopUp"); }
+void PluginManager::ShowErrorPopUp(const std::string& messageKey, const std::string& messageFallback) {
+    using YolPlugin::Modules::Localization::LocalizationManager;
+    // The button's action is empty: it only closes the pop-up.
+    ShowPopUpWithSingleButton(LocalizationManager::GetLocalizedText("error", "Error"),
+                              LocalizationManager::GetLocalizedText(messageKey, messageFallback),
+                              LocalizationManager::GetLocalizedText("ok", "OK"), [] {});
+}
+
+void PluginManager::ShowNoInternetPopUp() {
+    ShowErrorPopUp("no-internet-connection", "No internet connection. Please try again.");
+}
+
+void PluginManager::ShowInternalIssuePopUp() {
+    ShowErrorPopUp("internal-error-occured", "Oops! An internal error has occurred. Please try again.");
+}
 
 bool PluginManager::HasInternetConnection(const Callback& onNoInternetConnection) {
     // Offline until the connectivity module reports otherwise.
@@ -272,7 +308,8 @@ bool PluginManager::CountryIsRussia() {
     std::string country = remoteConfigString ? remoteConfigString("Country") : "global";
     if (country == "russia") return true;
     std::string region = engine::Device::region();
-    std::transform(region.begin(), region.end(), region.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(region.begin(), region.end(), region.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
     return region == "RU";
 }
 

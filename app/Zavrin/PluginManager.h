@@ -19,11 +19,15 @@ class PopUpDialogHandler;
 class SceneHandler;
 class SettingsHandler;
 class TouchBlockHandler;
-}
+}  // namespace Zavrin
 namespace Zavrin::Modules::AudioHandler {
 class AudioHandler;
 }
+namespace Zavrin::Modules::ParentalGate::Scripts {
+class ParentalGateHandler;
+}
 class ApplicationQuitHandler;
+class RateUsDialogHandler;
 
 // The app's hub: one persistent component reached through PluginManager::Instance(). It applies
 // the app-wide engine settings when created, keeps the scene-name table and forwards to the shell
@@ -34,7 +38,10 @@ public:
 
     // Label -> asset type name, handed to the hub's own catalogue front.
     std::vector<std::pair<std::string, std::string>> _assetCatalogLabelsAndTypes = {
-        {"Audios", "AudioClip"}, {"Sprites", "Sprite"}, {"SpriteAtlas", "SpriteAtlas"}, {"Json", "TextAsset"},
+        {"Audios", "AudioClip"},
+        {"Sprites", "Sprite"},
+        {"SpriteAtlas", "SpriteAtlas"},
+        {"Json", "TextAsset"},
         {"GamePrefabs", "GameObject"}};
     bool showLog = true;
     bool IsScrollAnimationPlayed = false;
@@ -75,8 +82,8 @@ public:
 
     // --- pop-ups, settings, touch blocker, quit dialog ------------------------------------
     void ShowPopUpWithNoButton(const std::string& title, const std::string& message, bool hideTitle = false);
-    void ShowPopUpWithSingleButton(const std::string& title, const std::string& message, const std::string& btnLabel,
-                                   Callback onBtnClick, bool hideTitle = false);
+    void ShowPopUpWithSingleButton(const std::string& title, const std::string& message,
+                                   const std::string& btnLabel, Callback onBtnClick, bool hideTitle = false);
     void ShowPopUpWithDoubleButton(const std::string& title, const std::string& message,
                                    const std::string& positivebtnLabel, Callback onPositiveBtnClick,
                                    const std::string& negativebtnLabel, Callback onNegativeBtnClick,
@@ -111,12 +118,14 @@ public:
     // --- parental gate, rate-us, links -------------------------------------------------------
     // The action runs only after an adult passes the gate; without a gate it never runs.
     void ShowParentalGate(Callback onAccessGranted);
+    // Raises engine::Error for an index that names no variant dialog.
     void OpenRateUsDialog(int index);
     static void ShowNativeRateUs();
     void ShowRateUsDialog();
     void OpenRateUsInStore();
     void OpenPrivacyPolicy(bool showParentalGate, bool playButtonClickSound);
     void OpenTermsOfService(bool showParentalGate, bool playButtonClickSound);
+    // Single-button error pop-ups in the current language; the button only closes them.
     void ShowNoInternetPopUp();
     void ShowInternalIssuePopUp();
 
@@ -132,15 +141,16 @@ public:
     std::unique_ptr<AssetCatalogHandler> _assetCatalogHandler;
     engine::Ref<Zavrin::SettingsHandler> _settingsHandler;
     engine::Ref<Zavrin::PopUpDialogHandler> _popUpDialogHandler;
-    // Shell modules reached by their registered operations until their own types land here.
-    engine::Ref<engine::Behaviour> _rateUsDialogHandler;
-    engine::Ref<engine::Behaviour> _parentalGateHandler;
+    engine::Ref<RateUsDialogHandler> _rateUsDialogHandler;
+    engine::Ref<Zavrin::Modules::ParentalGate::Scripts::ParentalGateHandler> _parentalGateHandler;
 
     // The site that serves the privacy and terms pages (a setting).
     static inline std::string websiteAddress = "https://bakery.example/";
 
 private:
     void OpenPage(const std::string& page, bool showParentalGate, bool playButtonClickSound);
+    // A single-button pop-up titled "error" whose button only closes it; texts from the main table.
+    void ShowErrorPopUp(const std::string& messageKey, const std::string& messageFallback);
     static void Missing(const char* operation);
     static inline engine::Ref<PluginManager> instance_;
 };

@@ -2,6 +2,7 @@
 #include <functional>
 #include <source_location>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,11 +23,18 @@ public:
 
 namespace Library::Extensions {
 
+namespace detail {
+// The bare member name in a compiler's function signature ("void ns::C::Run(int) const" ->
+// "Run"): no return type, scope, template arguments or parameters.
+std::string MemberName(std::string_view functionSignature);
+}  // namespace detail
+
 class CustomExtensions {
 public:
     // The object's component of type T; when it has none, adds one and runs `initializer` on it.
     template <class T>
-    static T& GetOrAddComponent(engine::GameObject& object, const std::function<void(T&)>& initializer = nullptr) {
+    static T& GetOrAddComponent(engine::GameObject& object,
+                                const std::function<void(T&)>& initializer = nullptr) {
         if (T* existing = object.GetComponent<T>()) return *existing;
         T& added = object.AddComponent<T>();
         if (initializer) initializer(added);
@@ -39,7 +47,7 @@ public:
                                             const std::string& caller, const std::string& path);
     [[noreturn]] static void ThrowException(const engine::Object& object, const std::string& message,
                                             std::source_location where = std::source_location::current()) {
-        ThrowException(object, message, where.function_name(), where.file_name());
+        ThrowException(object, message, detail::MemberName(where.function_name()), where.file_name());
     }
 };
 

@@ -43,10 +43,9 @@ void SelectionSceneHandler::Awake() {
 }
 
 void SelectionSceneHandler::Start() {
+    // A 3D game scene registers nothing, so this action outlives the screen.
     SystemBackHandler::SetCurrentScene(SystemBackHandler::Scenes::Selection,
-                                       [self = engine::Ref<SelectionSceneHandler>(this)] {
-                                           if (self) self->OnBackButtonClicked();
-                                       });
+                                       &SelectionSceneHandler::BackToHome);
     if (scrollRect) scrollRect->SetNormalizedPosition(_scrollPosition);
     if (!SelectionScenePreference::CategoryData) SelectionScenePreference::CategoryData.emplace();
 
@@ -106,6 +105,10 @@ void SelectionSceneHandler::SetGameSceneData(const ButtonData& buttonData) {
 }
 
 void SelectionSceneHandler::OnBackButtonClicked() {
+    BackToHome();
+}
+
+void SelectionSceneHandler::BackToHome() {
     if (auto* hub = PluginManager::Instance()) {
         hub->PlaySound(CommonSound::PlayButtonClick);
         // The video cross-promotion would follow the interstitial here; that panel is not in the app.

@@ -48,6 +48,9 @@ public:
 
     void SetGameSceneData(const ButtonData& buttonData);
     void OnBackButtonClicked();
+    // The back action: home, with the interstitial. It touches no object of this screen, so the
+    // back key can still run it from a 3D game scene after the selection screen is gone.
+    static void BackToHome();
     // Opens the sub-selection screen for a JSON-described category.
     void HandleCategoryButtonClicked(const std::string& jsonName);
 

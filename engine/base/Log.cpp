@@ -78,14 +78,15 @@ void Log::SetStderrEnabled(bool enabled) {
     state.stderrEnabled = enabled;
 }
 
-void Log::SetFile(const std::string& path) {
+bool Log::SetFile(const std::string& path) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.file.reset();
-    if (!path.empty()) {
-        state.file = std::make_unique<std::ofstream>(path, std::ios::app);
-        if (!*state.file) state.file.reset();
-    }
+    if (path.empty()) return true;
+    state.file = std::make_unique<std::ofstream>(path, std::ios::app);
+    if (*state.file) return true;
+    state.file.reset();
+    return false;
 }
 
 }  // namespace engine

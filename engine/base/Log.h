@@ -23,8 +23,9 @@ public:
     static void RemoveSink(int id);
     // Standard error output on or off (tests capture instead).
     static void SetStderrEnabled(bool enabled);
-    // Also append every line to this file (empty path: stop).
-    static void SetFile(const std::string& path);
+    // Also append every line to this file (empty path: stop). False, with no file kept, when it
+    // cannot be opened for writing.
+    static bool SetFile(const std::string& path);
     // The text before each line: the frame time, e.g. "[12.345] ".
     static std::string Prefix();
 };

@@ -1,9 +1,11 @@
 #include "engine/host/AppHost.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -48,7 +50,12 @@ bool Exists(const std::filesystem::path& p) {
 
 // The data folder: --data, else the build's assembled copy beside the executable, else ./data.
 std::string FindDataDir(const AppOptions& options, const char* argv0) {
-    if (!options.dataDir.empty()) return options.dataDir;
+    // Absolute once, here: streaming paths are built from it, and a relative one doubled there.
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::path absolute = std::filesystem::absolute(options.dataDir, ec);
+        return ec ? options.dataDir : absolute.lexically_normal().string();
+    }
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
     if (!ec) {
@@ -81,47 +88,109 @@ std::optional<AppOptions> AppHost::Parse(int argc, char** argv, std::string& err
         }
         return std::string(argv[++i]);
     };
-    try {
-        for (int i = 1; i < argc; ++i) {
-            std::string arg = argv[i];
-            std::optional<std::string> v;
-            if (arg == "--headless") o.headless = true;
-            else if (arg == "--fullscreen") o.fullscreen = true;
-            else if (arg == "--offline") o.offline = true;
-            else if (arg == "--mute") o.mute = true;
-            else if (arg == "--open-urls") o.openUrls = true;
-            else if (arg == "--frames") { if (!(v = value(i, arg))) return std::nullopt; o.frames = std::stoi(*v); }
-            else if (arg == "--seconds") { if (!(v = value(i, arg))) return std::nullopt; o.seconds = std::stof(*v); }
-            else if (arg == "--script") { if (!(v = value(i, arg))) return std::nullopt; o.script = *v; }
-            else if (arg == "--screenshot-dir") { if (!(v = value(i, arg))) return std::nullopt; o.screenshotDir = *v; }
-            else if (arg == "--data") { if (!(v = value(i, arg))) return std::nullopt; o.dataDir = *v; }
-            else if (arg == "--persistent") { if (!(v = value(i, arg))) return std::nullopt; o.persistentDir = *v; }
-            else if (arg == "--seed") { if (!(v = value(i, arg))) return std::nullopt; o.seed = unsigned(std::stoul(*v)); }
-            else if (arg == "--region") { if (!(v = value(i, arg))) return std::nullopt; o.region = *v; }
-            else if (arg == "--language") { if (!(v = value(i, arg))) return std::nullopt; o.language = *v; }
-            else if (arg == "--sdk") { if (!(v = value(i, arg))) return std::nullopt; o.sdkFile = *v; }
-            else if (arg == "--log") { if (!(v = value(i, arg))) return std::nullopt; o.logFile = *v; }
-            else if (arg == "--safe-area") { if (!(v = value(i, arg))) return std::nullopt; o.safeArea = *v; }
-            else if (arg == "--screen") {
-                if (!(v = value(i, arg))) return std::nullopt;
-                auto size = Device::ParseScreenSize(*v);
-                if (!size) {
-                    error = "--screen takes WxH, e.g. 1280x720";
-                    return std::nullopt;
-                }
-                o.screenWidth = size->first;
-                o.screenHeight = size->second;
-            } else if (arg == "--help" || arg == "-h") {
-                error = "help";
-                return std::nullopt;
-            } else {
-                error = "unknown option " + arg;
+    // The whole text must be the number; the error names the option and its value.
+    auto number = [&](const std::string& name, const std::string& text) -> std::optional<double> {
+        size_t used = 0;
+        double parsed = 0.0;
+        try {
+            parsed = std::stod(text, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used == 0 || used != text.size() || !std::isfinite(parsed)) {
+            error = "bad number in the options: " + name + " " + text;
+            return std::nullopt;
+        }
+        return parsed;
+    };
+    auto whole = [&](const std::string& name, const std::string& text, double low,
+                     double high) -> std::optional<long long> {
+        auto n = number(name, text);
+        if (!n) return std::nullopt;
+        if (*n != std::floor(*n) || *n < low || *n > high) {
+            error = "bad number in the options: " + name + " " + text;
+            return std::nullopt;
+        }
+        return static_cast<long long>(*n);
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::optional<std::string> v;
+        if (arg == "--headless")
+            o.headless = true;
+        else if (arg == "--fullscreen")
+            o.fullscreen = true;
+        else if (arg == "--offline")
+            o.offline = true;
+        else if (arg == "--mute")
+            o.mute = true;
+        else if (arg == "--open-urls")
+            o.openUrls = true;
+        else if (arg == "--frames") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            auto n = whole(arg, *v, 0, std::numeric_limits<int>::max());
+            if (!n) return std::nullopt;
+            o.frames = int(*n);
+        } else if (arg == "--seconds") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            auto n = number(arg, *v);
+            if (!n) return std::nullopt;
+            if (*n < 0.0) {
+                error = "bad number in the options: " + arg + " " + *v;
                 return std::nullopt;
             }
+            o.seconds = float(*n);
+        } else if (arg == "--script") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            o.script = *v;
+        } else if (arg == "--screenshot-dir") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            o.screenshotDir = *v;
+        } else if (arg == "--data") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            o.dataDir = *v;
+        } else if (arg == "--persistent") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            o.persistentDir = *v;
+        } else if (arg == "--seed") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            auto n = whole(arg, *v, 0, std::numeric_limits<unsigned>::max());
+            if (!n) return std::nullopt;
+            o.seed = unsigned(*n);
+        } else if (arg == "--region") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            o.region = *v;
+        } else if (arg == "--language") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            o.language = *v;
+        } else if (arg == "--sdk") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            o.sdkFile = *v;
+        } else if (arg == "--log") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            o.logFile = *v;
+        } else if (arg == "--safe-area") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            o.safeArea = *v;
+        } else if (arg == "--screen") {
+            if (!(v = value(i, arg))) return std::nullopt;
+            auto size = Device::ParseScreenSize(*v);
+            // A frame buffer past this is no screen the app is made for, and would take gigabytes.
+            if (!size || size->first < MIN_SCREEN_SIDE || size->second < MIN_SCREEN_SIDE ||
+                size->first > MAX_SCREEN_SIDE || size->second > MAX_SCREEN_SIDE) {
+                error = "--screen takes WxH, each side " + std::to_string(MIN_SCREEN_SIDE) + " to " +
+                        std::to_string(MAX_SCREEN_SIDE) + " pixels, e.g. 1280x720 (got " + *v + ")";
+                return std::nullopt;
+            }
+            o.screenWidth = size->first;
+            o.screenHeight = size->second;
+        } else if (arg == "--help" || arg == "-h") {
+            error = "help";
+            return std::nullopt;
+        } else {
+            error = "unknown option " + arg;
+            return std::nullopt;
         }
-    } catch (const std::exception&) {
-        error = "bad number in the options";
-        return std::nullopt;
     }
     if (o.frames && o.seconds) {
         error = "give --frames or --seconds, not both";
@@ -237,6 +306,10 @@ int AppHost::Main(int argc, char** argv) {
             std::cerr << "bakery: no display found; run with --headless to play without a window.\n";
             return 1;
         }
+    }
+    if (!options->logFile.empty() && !Log::SetFile(options->logFile)) {
+        std::cerr << "bakery: cannot write the log file " << options->logFile << "\n";
+        return 2;
     }
     if (!Boot(*options)) Log::Error("The app started without a build list; nothing to show.");
     int status;

@@ -32,6 +32,10 @@ struct AppOptions {
 // Boots the engine from options and runs the frame loop headless or in a window.
 class AppHost {
 public:
+    // --screen bounds, pixels per side.
+    static constexpr int MIN_SCREEN_SIDE = 64;
+    static constexpr int MAX_SCREEN_SIDE = 8192;
+
     // Parses argv; on a bad option returns nullopt with `error` set (and prints usage).
     static std::optional<AppOptions> Parse(int argc, char** argv, std::string& error);
     static std::string Usage();

@@ -40,6 +40,17 @@ Vector2 Point(const nlohmann::json& value) {
     }
     return Vector2(value[0].get<float>(), value[1].get<float>());
 }
+
+// A screenshot name from a script is a relative path that stays inside the screenshot folder:
+// no root, no "..", nothing empty.
+bool ConfinedName(const std::string& name) {
+    const std::filesystem::path path(name);
+    if (name.empty() || path.has_root_path() || !path.has_filename()) return false;
+    for (const auto& part : path) {
+        if (part == "..") return false;
+    }
+    return true;
+}
 }  // namespace
 
 void ScriptPlayer::SetScreenshotHandler(ScreenshotHandler handler) { Handler() = std::move(handler); }
@@ -63,6 +74,11 @@ bool ScriptPlayer::Load(const nlohmann::json& steps, std::string& error) {
     for (size_t i = 0; i < steps.size(); ++i) {
         if (!steps[i].is_object() || StepKind(steps[i]).empty()) {
             error = "step " + std::to_string(i + 1) + ": unknown step " + steps[i].dump();
+            return false;
+        }
+        if (StepKind(steps[i]) == "wait" &&
+            (!steps[i]["wait"].is_number() || steps[i]["wait"].get<double>() < 0.0)) {
+            error = "step " + std::to_string(i + 1) + ": wait takes seconds, 0 or more: " + steps[i].dump();
             return false;
         }
     }
@@ -189,7 +205,13 @@ bool ScriptPlayer::RunStep(const nlohmann::json& step, float now) {
         return true;
     }
     if (kind == "screenshot") {
-        std::string path = (std::filesystem::path(ShotDir()) / step["screenshot"].get<std::string>()).string();
+        const std::string name = step["screenshot"].get<std::string>();
+        if (!ConfinedName(name)) {
+            throw std::runtime_error(
+                "a screenshot name is a file name inside --screenshot-dir (no leading \"/\", "
+                "no \"..\")");
+        }
+        std::string path = (std::filesystem::path(ShotDir()) / name).string();
         if (!Handler()) {
             Log::Warning("Screenshot skipped (no renderer): " + path);
         } else if (!Handler()(path)) {

@@ -73,7 +73,16 @@ void SyncDirectory(const std::string& directory) {
     ::close(fd);
 }
 
-bool WriteAtomically(const std::string& path, const char* data, std::size_t size) {
+// Logs the failure unless `error` is given, which then receives it.
+bool WriteAtomically(const std::string& path, const char* data, std::size_t size,
+                     std::string* error = nullptr) {
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        else
+            Log::Error(why);
+        return false;
+    };
     fs::path target(path);
     std::string directory = target.has_parent_path() ? target.parent_path().string() : ".";
     // Hidden, and unique per process and write, so concurrent writers never share one.
@@ -85,18 +94,14 @@ bool WriteAtomically(const std::string& path, const char* data, std::size_t size
         .append(std::to_string(tempCounter++));
     std::string temp = (fs::path(directory) / tempName).string();
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("Cannot write " + path + ": " + ErrnoText(errno));
-        return false;
-    }
-    int error = WriteFully(fd, data, size);
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) {
+    if (fd < 0) return fail("Cannot write " + path + ": " + ErrnoText(errno));
+    int code = WriteFully(fd, data, size);
+    if (code == 0 && ::fsync(fd) != 0) code = errno;
+    if (::close(fd) != 0 && code == 0) code = errno;
+    if (code == 0 && ::rename(temp.c_str(), path.c_str()) != 0) code = errno;
+    if (code != 0) {
         ::unlink(temp.c_str());
-        Log::Error("Cannot write " + path + ": " + ErrnoText(error) + "; the previous file is kept");
-        return false;
+        return fail("Cannot write " + path + ": " + ErrnoText(code) + "; the previous file is kept");
     }
     SyncDirectory(directory);
     return true;
@@ -141,6 +146,10 @@ bool Files::WriteAllText(const std::string& path, std::string_view text) {
     return WriteAtomically(path, text.data(), text.size());
 }
 
+bool Files::TryWriteAllText(const std::string& path, std::string_view text, std::string& error) {
+    return WriteAtomically(path, text.data(), text.size(), &error);
+}
+
 bool Files::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
     return WriteAtomically(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
@@ -177,10 +186,17 @@ bool Files::DeleteDirectory(const std::string& path) {
 }
 
 bool Files::CreateDirectory(const std::string& path) {
+    std::string error;
+    if (TryCreateDirectory(path, error)) return true;
+    Log::Error(error);
+    return false;
+}
+
+bool Files::TryCreateDirectory(const std::string& path, std::string& error) {
     std::error_code ec;
     fs::create_directories(path, ec);
     if (DirectoryExists(path)) return true;
-    Log::Error("Cannot create folder " + path + ": " + (ec ? ec.message() : std::string("not a folder")));
+    error = "Cannot create folder " + path + ": " + (ec ? ec.message() : std::string("not a folder"));
     return false;
 }
 

@@ -21,6 +21,8 @@ public:
     // The parent folder must exist.
     static bool WriteAllText(const std::string& path, std::string_view text);
     static bool WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+    // WriteAllText that reports why in `error` instead of logging it (callers that retry).
+    static bool TryWriteAllText(const std::string& path, std::string_view text, std::string& error);
 
     // A regular file (or a link to one) exists at `path`.
     static bool Exists(const std::string& path);
@@ -31,6 +33,8 @@ public:
     static bool DeleteDirectory(const std::string& path);
     // Creates the folder and its missing parents; true when it exists afterwards.
     static bool CreateDirectory(const std::string& path);
+    // CreateDirectory that reports why in `error` instead of logging it.
+    static bool TryCreateDirectory(const std::string& path, std::string& error);
     // Names (not paths) of the regular files / folders directly inside `directory`, sorted;
     // empty when the folder is missing.
     static std::vector<std::string> ListFiles(const std::string& directory);

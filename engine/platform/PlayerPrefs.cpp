@@ -1,5 +1,6 @@
 #include "engine/platform/PlayerPrefs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -10,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
+#include "engine/base/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 
@@ -25,6 +27,10 @@ struct PrefsState {
     std::map<std::string, int> ints;
     std::map<std::string, float> floats;
     std::map<std::string, std::string> strings;
+    // Failed saves since the last good one, and the real-time second before which the frame-end
+    // save does not try again.
+    int failedSaves = 0;
+    float retryAt = 0.0f;
 };
 PrefsState& State() {
     static PrefsState state;
@@ -213,11 +219,27 @@ bool PlayerPrefs::Save() {
     std::string text = json.dump(2, ' ', false, Json::error_handler_t::replace);
 
     std::string folder = state.path.substr(0, state.path.rfind('/'));
-    bool written = Files::CreateDirectory(folder) && Files::WriteAllText(state.path, text);
+    std::string error;
+    bool written =
+        Files::TryCreateDirectory(folder, error) && Files::TryWriteAllText(state.path, text, error);
     if (!written) {
-        Log::Error("PlayerPrefs could not be saved to " + state.path + "; the values stay unsaved");
+        // Logged once per failing spell: the frame-end save retries and must not flood the log.
+        if (state.failedSaves == 0) {
+            Log::Error(error);
+            Log::Error("PlayerPrefs could not be saved to " + state.path +
+                       "; the values are kept in memory and the save is retried");
+        }
+        ++state.failedSaves;
+        const float delay = std::min(
+            MAX_RETRY_SECONDS, FIRST_RETRY_SECONDS * std::exp2(float(std::min(state.failedSaves, 16) - 1)));
+        state.retryAt = Time::realtimeSinceStartup + delay;
         return false;
     }
+    if (state.failedSaves > 0) {
+        Log::Info("PlayerPrefs saved to " + state.path + " after " + std::to_string(state.failedSaves) +
+                  " failed attempts");
+    }
+    state.failedSaves = 0;
     state.dirty = false;
     return true;
 }
@@ -228,7 +250,12 @@ bool PlayerPrefs::IsDirty() {
 }
 
 bool PlayerPrefs::SaveIfDirty() {
-    return !IsDirty() || Save();
+    if (!IsDirty()) return true;
+    {
+        std::lock_guard lock(State().mutex);
+        if (State().failedSaves > 0 && Time::realtimeSinceStartup < State().retryAt) return false;
+    }
+    return Save();
 }
 
 void PlayerPrefs::Load() {
@@ -246,6 +273,8 @@ void PlayerPrefs::Reset() {
     state.ints.clear();
     state.floats.clear();
     state.strings.clear();
+    state.failedSaves = 0;
+    state.retryAt = 0.0f;
 }
 
 std::string PlayerPrefs::FilePath() {

@@ -21,13 +21,19 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
-    // Writes the file now. On failure (full disk, unwritable folder) logs an error, leaves the old
-    // file whole, keeps the values dirty and returns false.
+    // Writes the file now. On failure (full disk, unwritable folder) leaves the old file whole,
+    // keeps the values in memory and dirty, and returns false; only the first failure of a spell
+    // is logged, and the first success after it says so.
     static bool Save();
     // True when values changed since the last successful save or load.
     static bool IsDirty();
-    // Saves only when dirty; returns false only when a needed save failed.
+    // Saves only when dirty; returns false when a needed save failed or waits. After a failure it
+    // tries again no sooner than FIRST_RETRY_SECONDS of real time later, doubling per failure up
+    // to MAX_RETRY_SECONDS (the frame-end save calls it every frame).
     static bool SaveIfDirty();
+
+    static constexpr float FIRST_RETRY_SECONDS = 1.0f;
+    static constexpr float MAX_RETRY_SECONDS = 60.0f;
 
     // Reads the file now (otherwise the first access does), dropping unsaved changes. A missing file means no
     // values; a corrupt one is renamed aside (prefs.json.corrupt-<timestamp>), logged, and defaults are used.

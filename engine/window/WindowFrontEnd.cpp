@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -68,6 +71,22 @@ struct SdlWindow {
     }
 };
 
+// Whether the finished frame differs from the last one it saw; keeps a copy of the pixels.
+class FrameWatch {
+public:
+    bool Changed(const Image& frame) {
+        if (frame.Empty()) return false;
+        const std::uint8_t* bytes = frame.Bytes();
+        const std::size_t size = std::size_t(frame.Width()) * std::size_t(frame.Height()) * 4;
+        if (last_.size() == size && std::memcmp(last_.data(), bytes, size) == 0) return false;
+        last_.assign(bytes, bytes + size);
+        return true;
+    }
+
+private:
+    std::vector<std::uint8_t> last_;
+};
+
 // Shows the last finished frame; frames keep row 0 at the bottom, SDL textures at the top.
 void Present(SdlWindow& w) {
     const Image& frame = Graphics::frame();
@@ -108,7 +127,9 @@ int WindowFrontEnd::Run(const AppOptions& options) {
                   << "); run with --headless to play without one.\n";
         return 1;
     }
-    w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+    // Presents at the display's refresh rate where the window can wait for it.
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, 0);
     if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     if (!w.renderer) {
         std::cerr << "bakery: cannot draw into the window (" << SDL_GetError() << ")\n";
@@ -134,6 +155,10 @@ int WindowFrontEnd::Run(const AppOptions& options) {
     int status = 0;
     bool minimised = false;
     bool stopAfterFrame = false;
+    // Frames in a row that showed nothing new, and whether the window must be drawn again anyway.
+    FrameWatch watch;
+    int unchangedFrames = 0;
+    bool exposed = true;
     auto flipY = [&](int y) { return float(Screen::height - 1 - y); };
     for (int frame = 0;; ++frame) {
         if (options.frames && frame >= *options.frames) break;
@@ -141,6 +166,8 @@ int WindowFrontEnd::Run(const AppOptions& options) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            // Any input or window change ends an idle spell at once.
+            unchangedFrames = 0;
             switch (event.type) {
                 case SDL_QUIT:
                     FrameLoop::QueueQuit();
@@ -160,6 +187,11 @@ int WindowFrontEnd::Run(const AppOptions& options) {
                         case SDL_WINDOWEVENT_RESTORED:
                             if (minimised) FrameLoop::QueuePause(false);
                             minimised = false;
+                            exposed = true;
+                            break;
+                        case SDL_WINDOWEVENT_EXPOSED:
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            exposed = true;
                             break;
                         default:
                             break;
@@ -206,13 +238,34 @@ int WindowFrontEnd::Run(const AppOptions& options) {
         FrameLoop::Step(delta);
         scriptTime += std::min(delta, Time::maximumDeltaTime);
         elapsedTime += delta;
-        Present(w);
+        // An unchanged frame is not uploaded again: on a still screen the window costs nothing.
+        if (watch.Changed(Graphics::frame())) {
+            unchangedFrames = 0;
+            Present(w);
+        } else {
+            ++unchangedFrames;
+            if (exposed) Present(w);
+        }
+        exposed = false;
         if (stopAfterFrame || FrameLoop::quitting() || Application::quitRequested()) break;
 
-        const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+        // A phone's screen never shows more than its refresh rate whatever the target; without a
+        // vsync wait the sleep keeps the window to the same cap. A screen that has stayed still
+        // for a second (and is not driven by a script) is drawn at IDLE_FRAME_RATE until input
+        // arrives or the picture changes.
+        const bool idle = !player && unchangedFrames >= IDLE_AFTER_FRAMES;
+        const int fps = idle ? IDLE_FRAME_RATE
+                        : Application::targetFrameRate > 0
+                            ? std::min(Application::targetFrameRate, MAX_FRAME_RATE)
+                            : MAX_FRAME_RATE;
         const double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(frequency);
         const double wait = 1.0 / fps - spent;
-        if (wait > 0.0) SDL_Delay(Uint32(wait * 1000.0));
+        if (wait > 0.0) {
+            if (idle)
+                SDL_WaitEventTimeout(nullptr, int(wait * 1000.0));  // input wakes it; left queued
+            else
+                SDL_Delay(Uint32(wait * 1000.0));
+        }
     }
     return status;
 }

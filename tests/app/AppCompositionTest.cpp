@@ -19,13 +19,12 @@ TEST(AppComposition, TheShippedStartInstallsEveryConnectionTheAppHasAPeerFor) {
     ASSERT_TRUE(installed.remoteConfigString);
     EXPECT_EQ(installed.remoteConfigString("Country"), "");
     EXPECT_FALSE(PluginManager::CountryIsRussia());
-    // No peer in the app: no start-up modules, no connectivity module, no support mail.
+    // No peer in the app: no start-up modules, no connectivity module.
     EXPECT_FALSE(installed.appServicesModuleReady);
     EXPECT_FALSE(installed.consentFormInitialized);
     EXPECT_FALSE(installed.adMobInitialized);
     EXPECT_FALSE(installed.ironSourceInitialized);
     EXPECT_FALSE(installed.hasInternet);
-    EXPECT_FALSE(installed.sendEmail);
     EXPECT_FALSE(PluginManager::HasInternetConnection());
 }
 

@@ -11,7 +11,9 @@
 #include "app/Zavrin/Modules/Settings/SettingsHandler.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/LocalizationTables.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -43,7 +45,7 @@ struct DialogsTest : shelltest::ShellFixture {
     engine::Toggle* sounds = nullptr;
     engine::Text* version = nullptr;
 
-    DialogsTest() {
+    explicit DialogsTest(float step = 1.0f / 50.0f) : ShellFixture(step) {
         engine::GameObject& canvasObject = world.Create("Common Canvas");
         canvasObject.AddComponent<engine::RectTransform>();
         auto& overlay = canvasObject.AddComponent<engine::Canvas>();
@@ -99,8 +101,12 @@ struct DialogsTest : shelltest::ShellFixture {
         Ui(name + " Label", object).AddComponent<engine::Text>();
         return object.AddComponent<engine::Button>();
     }
-    engine::Text& LabelOf(engine::Button& button) { return *button.GetComponentInChildren<engine::Text>(true); }
-    engine::Vector2 Anchored(engine::GameObject& panel) { return panel.GetComponent<engine::RectTransform>()->anchoredPosition(); }
+    engine::Text& LabelOf(engine::Button& button) {
+        return *button.GetComponentInChildren<engine::Text>(true);
+    }
+    engine::Vector2 Anchored(engine::GameObject& panel) {
+        return panel.GetComponent<engine::RectTransform>()->anchoredPosition();
+    }
     nlohmann::json SavedPrefs() {
         std::ifstream file(engine::PlayerPrefs::FilePath());
         return nlohmann::json::parse(file)["ints"];
@@ -182,7 +188,8 @@ TEST_F(DialogsTest, TheThreeFormsShowTheirButtonsAndRegisterTheirBackActions) {
     EXPECT_EQ(SystemBackHandler::_currentPopUp, SystemBackHandler::PopUps::ClassicPopUp);
     world.Seconds(0.6f);
 
-    hub->ShowPopUpWithDoubleButton("Sure?", "Two ways", "Yes", [&] { ++yes; }, "No", [&] { ++no; });
+    hub->ShowPopUpWithDoubleButton(
+        "Sure?", "Two ways", "Yes", [&] { ++yes; }, "No", [&] { ++no; });
     EXPECT_EQ(LabelOf(*positive).text, "Yes");
     EXPECT_EQ(LabelOf(*negative).text, "No");
     EXPECT_TRUE(negative->gameObject().activeSelf());
@@ -195,8 +202,10 @@ TEST_F(DialogsTest, TheThreeFormsShowTheirButtonsAndRegisterTheirBackActions) {
     EXPECT_FALSE(dialog->activeSelf());
 
     // A second show replaces texts, buttons and actions at once; the title may stay hidden.
-    hub->ShowPopUpWithDoubleButton("A", "B", "Yes", [&] { ++yes; }, "No", [&] { ++no; });
-    hub->ShowPopUpWithSingleButton("Only one", "Tap it", "OK", [&] { yes += 10; }, true);
+    hub->ShowPopUpWithDoubleButton(
+        "A", "B", "Yes", [&] { ++yes; }, "No", [&] { ++no; });
+    hub->ShowPopUpWithSingleButton(
+        "Only one", "Tap it", "OK", [&] { yes += 10; }, true);
     EXPECT_FALSE(negative->gameObject().activeSelf());
     EXPECT_FALSE(title->gameObject().activeSelf());
     EXPECT_EQ(title->text, "Only one");
@@ -228,8 +237,10 @@ TEST_F(DialogsTest, AnActionThatOpensAFollowUpPopUpSeesItShown) {
             hub->ShowPopUpWithDoubleButton("Second", "Two", "Yes", nullptr, "No", nullptr);
         });
         world.Seconds(0.6f);
-        if (each.byBackKey) PressBack();
-        else positive->Press();
+        if (each.byBackKey)
+            PressBack();
+        else
+            positive->Press();
         world.Seconds(0.6f);
         EXPECT_TRUE(dialog->activeSelf());
         EXPECT_EQ(title->text, "Second");
@@ -279,12 +290,70 @@ TEST_F(DialogsTest, SettingsShowTheStoredSwitchesAndTogglesStoreThemAndReportRea
     EXPECT_FALSE(settingsPanel->activeSelf());
 }
 
-TEST_F(DialogsTest, SupportAndRateButtonsDoNotFailWithoutTheirModules) {
+TEST_F(DialogsTest, SupportOpensTheMailAndRateTheStorePage) {
     settings->OnSupportClicked();
-    EXPECT_TRUE(world.LogContains("support mail is not on the hub yet"));
+    auto urls = engine::UrlOpener::OpenedUrls();
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_EQ(urls[0].rfind("mailto:", 0), 0u) << urls[0];
     settings->OnRateUsClicked();
+    urls = engine::UrlOpener::OpenedUrls();
+    ASSERT_EQ(urls.size(), 2u);
+    EXPECT_EQ(urls[1], "market://details?id=" + engine::Application::identifier);
     using Sent = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(SentEvents("Rate_button_tap"), (Sent{{"Rate_button_tap", "Rate_button_tap"}}));
+}
+
+// The bundled main table's texts, at the app's 1/60 s frames.
+struct ErrorPopUpTest : DialogsTest {
+    ErrorPopUpTest() : DialogsTest(1.0f / 60.0f) {}
+    ~ErrorPopUpTest() override { engine::LocalizationTables::Reset(); }
+};
+
+TEST_F(ErrorPopUpTest, TheNoInternetAndInternalErrorPopUpsShowLocalizedTextsAndTheirButtonOnlyCloses) {
+    struct Case {
+        const char* locale;  // nullptr: no tables, the built-in fallbacks
+        void (PluginManager::*show)();
+        const char* title;
+        const char* message;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"en", &PluginManager::ShowNoInternetPopUp, "Error", "No internet connection. Please try again.",
+         "OK"},
+        {"en", &PluginManager::ShowInternalIssuePopUp, "Error",
+         "Oops! An internal error has occurred. Please try again.", "OK"},
+        {"tr", &PluginManager::ShowNoInternetPopUp, "Hata", "İnternet bağlantısı yok. Lütfen tekrar deneyin.",
+         "Tamam"},
+        {"tr", &PluginManager::ShowInternalIssuePopUp, "Hata",
+         "Eyvah! Bir iç hata oluştu. Lütfen tekrar deneyin.", "Tamam"},
+        {nullptr, &PluginManager::ShowNoInternetPopUp, "Error", "No internet connection. Please try again.",
+         "OK"},
+        {nullptr, &PluginManager::ShowInternalIssuePopUp, "Error",
+         "Oops! An internal error has occurred. Please try again.", "OK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale ? c.locale : "no tables") + " " + c.message);
+        engine::LocalizationTables::Reset();
+        if (c.locale) {
+            engine::LocalizationTables::Load(engine::testing::World::SourceDataPath());
+            ASSERT_TRUE(engine::LocalizationTables::SetLocale(c.locale));
+        }
+        world.ClearLog();
+        (hub->*c.show)();
+        EXPECT_FALSE(world.LogContains("not on the hub yet"));
+        EXPECT_EQ(title->text, c.title);
+        EXPECT_TRUE(title->gameObject().activeSelf()) << "the title is shown";
+        EXPECT_EQ(message->text, c.message);
+        EXPECT_TRUE(positive->gameObject().activeSelf());
+        EXPECT_EQ(LabelOf(*positive).text, c.button);
+        EXPECT_FALSE(negative->gameObject().activeSelf());
+        EXPECT_EQ(SystemBackHandler::_currentPopUp, SystemBackHandler::PopUps::ClassicPopUp);
+        world.Seconds(0.6f);
+        positive->Press();
+        world.Seconds(0.6f);
+        EXPECT_FALSE(dialog->activeSelf()) << "the button closes the pop-up";
+        EXPECT_EQ(SystemBackHandler::_currentPopUp, SystemBackHandler::PopUps::None);
+    }
 }
 
 TEST(PlatformRecords, OnlyTheGoogleStoreIsBuilt) {

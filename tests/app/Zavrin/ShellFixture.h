@@ -32,7 +32,7 @@ inline const char* CURTAIN = R"({
     {"name": "Reveal", "clip": {"length": 0.5, "curves": [{"property": "localPosition.y", "keys": [[0, 0], [0.5, -10]]}]}}]}]})";
 
 struct ShellFixture : ::testing::Test {
-    engine::testing::World world{1.0f / 50.0f};
+    engine::testing::World world;
     std::filesystem::path root = std::filesystem::path(world.persistentPath()) / "data";
     std::shared_ptr<engine::AnimatorController> controller;
     PluginManager* hub = nullptr;
@@ -40,7 +40,8 @@ struct ShellFixture : ::testing::Test {
     engine::GameObject* blocker = nullptr;
     engine::GameObject* quitPanel = nullptr;
 
-    ShellFixture() {
+    // `step`: the world's fixed frame step in seconds.
+    explicit ShellFixture(float step = 1.0f / 50.0f) : world(step) {
         for (const char* name : {"Splash", "Home", "Selection"}) {
             WriteScene(std::string("scenes/") + name + "Scene.scene",
                        std::string(R"([{"name": "In)") + name + R"("}])");
@@ -94,7 +95,8 @@ struct ShellFixture : ::testing::Test {
         curtainObject.SetActive(false);
         curtainObject.AddComponent<Zavrin::SceneTransitionEventHandler>();
         auto& animator = curtainObject.AddComponent<engine::Animator>();
-        animator.SetRuntimeAnimatorController(engine::Ref<engine::RuntimeAnimatorController>(controller.get()));
+        animator.SetRuntimeAnimatorController(
+            engine::Ref<engine::RuntimeAnimatorController>(controller.get()));
         loading.transitionDictionary.push_back(
             {Zavrin::Modules::SceneLoadingHandler::LoadingTransitionType::DefaultTransition, &curtainObject});
         if (!curtain) {

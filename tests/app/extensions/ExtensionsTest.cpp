@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/extensions/CollectionsExtension.h"
 #include "app/extensions/ComponentExtensions.h"
 #include "app/extensions/CustomExtensions.h"
 #include "app/extensions/SingletonComponent.h"
 #include "app/extensions/TransformExtension.h"
 #include "app/extensions/Vector3Extension.h"
+#include "engine/base/Error.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/testing/World.h"
@@ -20,6 +23,25 @@ struct Marker : engine::Behaviour {
 struct Manager : NEL::GameUtils::SingletonComponent<Manager> {};
 struct Keeper : NEL::GameUtils::PersistentSingletonComponent<Keeper> {};
 
+// Callers of the default-argument ThrowException: a free function, a member, a template member and
+// a lambda inside a member.
+[[noreturn]] void InvokeAtIndex(const engine::GameObject& card) {
+    Library::Extensions::CustomExtensions::ThrowException(card, "Bad index");
+}
+struct Sequence {
+    [[noreturn]] void InvokeAtIndex(const engine::GameObject& card) const {
+        Library::Extensions::CustomExtensions::ThrowException(card, "Bad index");
+    }
+    template <class T>
+    [[noreturn]] void PickAt(const engine::GameObject& card, T) {
+        Library::Extensions::CustomExtensions::ThrowException(card, "Bad index");
+    }
+    void Replay(const engine::GameObject& card) {
+        auto run = [&card](int) { Library::Extensions::CustomExtensions::ThrowException(card, "Bad index"); };
+        run(1);
+    }
+};
+
 struct ExtensionsTest : ::testing::Test {
     engine::testing::World world;
     Host& host = world.Create("Host").AddComponent<Host>();
@@ -28,11 +50,13 @@ struct ExtensionsTest : ::testing::Test {
 
 TEST_F(ExtensionsTest, InvokeRunsOnALaterFrameAndNeverAfterItsHostIsDisabled) {
     int ran = 0;
-    ComponentExtensions::Invoke(host, [&] { ++ran; }, 0.0f, false);
+    ComponentExtensions::Invoke(
+        host, [&] { ++ran; }, 0.0f, false);
     EXPECT_EQ(ran, 0) << "not inside the call, even with delay 0";
     world.Frame();
     EXPECT_EQ(ran, 1);
-    ComponentExtensions::Invoke(host, [&] { ++ran; }, 0.1f, false);
+    ComponentExtensions::Invoke(
+        host, [&] { ++ran; }, 0.1f, false);
     host.gameObject().SetActive(false);
     world.Seconds(0.5f);
     host.gameObject().SetActive(true);
@@ -45,14 +69,17 @@ TEST_F(ExtensionsTest, InvokeRunsOnALaterFrameAndNeverAfterItsHostIsDisabled) {
 TEST_F(ExtensionsTest, WaitUntilAndInvokeWaitsForThePredicateAndCanBeStopped) {
     bool ready = false;
     int ran = 0;
-    ComponentExtensions::WaitUntilAndInvoke(host, [&] { return ready; }, [&] { ++ran; });
-    auto stopped = ComponentExtensions::WaitUntilAndInvoke(host, [&] { return ready; }, [&] { ran += 10; });
+    ComponentExtensions::WaitUntilAndInvoke(
+        host, [&] { return ready; }, [&] { ++ran; });
+    auto stopped = ComponentExtensions::WaitUntilAndInvoke(
+        host, [&] { return ready; }, [&] { ran += 10; });
     world.Frame(3);
     host.StopRoutine(stopped);
     ready = true;
     world.Frame();
     EXPECT_EQ(ran, 1);
-    ComponentExtensions::WaitUntilAndInvoke(host, [] { return true; }, nullptr);
+    ComponentExtensions::WaitUntilAndInvoke(
+        host, [] { return true; }, nullptr);
     world.Frame(2);
     EXPECT_TRUE(world.LogContains("the action is required"));
 }
@@ -72,8 +99,10 @@ TEST_F(ExtensionsTest, ShuffleSwapsTwoElementsAboutHalfTheTimeAndLeavesOneAlone)
 
 TEST_F(ExtensionsTest, GetRandomElementRefusesAnEmptyCollection) {
     std::vector<int> empty;
-    EXPECT_THROW(Library::Extensions::CollectionsExtension::GetRandomElement(empty), engine::ArgumentOutOfRangeError);
-    EXPECT_THROW(NEL::GameUtils::CollectionsExtension::GetRandomElement(empty), engine::ArgumentOutOfRangeError);
+    EXPECT_THROW(Library::Extensions::CollectionsExtension::GetRandomElement(empty),
+                 engine::ArgumentOutOfRangeError);
+    EXPECT_THROW(NEL::GameUtils::CollectionsExtension::GetRandomElement(empty),
+                 engine::ArgumentOutOfRangeError);
     std::vector<int> values{4, 5, 6};
     int picked = NEL::GameUtils::CollectionsExtension::GetRandomElement(values);
     EXPECT_TRUE(picked >= 4 && picked <= 6);
@@ -97,7 +126,8 @@ TEST_F(ExtensionsTest, DeepChildrenAreCollectedParentFirstDepthFirstOncePerObjec
     auto& c2 = make("c2", &root);
     make("g2", &c2).SetActive(false);
     std::vector<Marker*> found;
-    ASSERT_TRUE(Library::Extensions::TransformExtension::GetAllComponentsInDeepChildren(root.transform(), found, true));
+    ASSERT_TRUE(Library::Extensions::TransformExtension::GetAllComponentsInDeepChildren(root.transform(),
+                                                                                        found, true));
     std::vector<std::string> tags;
     for (auto* m : found) tags.push_back(m->tag);
     EXPECT_EQ(tags, (std::vector<std::string>{"root", "c1", "g1", "c2", "g2"}));
@@ -113,11 +143,53 @@ TEST_F(ExtensionsTest, ThrowExceptionFillsMessagePathFileAndCaller) {
     auto& card = world.Create("Card");
     card.transform().SetParent(&board.transform());
     try {
-        Library::Extensions::CustomExtensions::ThrowException(card, "Bad index", "InvokeAtIndex", "/src/app/Sequence.cs");
+        Library::Extensions::CustomExtensions::ThrowException(card, "Bad index", "InvokeAtIndex",
+                                                              "/src/app/Sequence.cs");
         FAIL();
     } catch (const engine::Error& e) {
         EXPECT_STREQ(e.what(), "Bad index at Root/Board/Card => Sequence => InvokeAtIndex");
     }
+}
+
+TEST_F(ExtensionsTest, TheDefaultCallerIsTheBareMemberName) {
+    auto& card = world.Create("Card");
+    const std::pair<const char*, std::function<void()>> callers[] = {
+        {"InvokeAtIndex", [&] { InvokeAtIndex(card); }},
+        {"InvokeAtIndex", [&] { Sequence().InvokeAtIndex(card); }},
+        {"PickAt", [&] { Sequence().PickAt(card, 2.5); }},
+        {"Replay", [&] { Sequence().Replay(card); }},
+    };
+    for (const auto& [name, call] : callers) {
+        try {
+            call();
+            ADD_FAILURE() << name << " did not throw";
+        } catch (const engine::Error& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Bad index at Card => ExtensionsTest => ") + name);
+        }
+    }
+}
+
+TEST(MemberName, CompilerSignaturesGiveTheFunctionsOwnName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"void {anonymous}::InvokeAtIndex(const engine::GameObject&)", "InvokeAtIndex"},
+        {"void (anonymous namespace)::InvokeAtIndex(const engine::GameObject &)", "InvokeAtIndex"},
+        {"void YolBase::Core::EventSequence::InvokeAtIndex(int) const", "InvokeAtIndex"},
+        {"static void ns::Holder::Run()", "Run"},
+        {"ns::Holder::Holder()", "Holder"},
+        {"void ns::Box<T>::Put(T) [with T = std::vector<int>]", "Put"},
+        {"T ns::Make() [with T = int]", "Make"},
+        {"int ns::Make<int>(std::function<void (int)>)", "Make"},
+        {"const std::map<int, int>& ns::Holder::Table() noexcept", "Table"},
+        {"ns::Holder::Replay(const engine::GameObject&)::<lambda(int)>", "Replay"},
+        {"auto ns::Holder::Replay(const engine::GameObject &)::(lambda at Holder.cpp:3:9)::operator()(int) "
+         "const",
+         "Replay"},
+        {"bool ns::Holder::operator==(const ns::Holder&) const", "operator=="},
+        {"void ns::Holder::operator()()", "operator()"},
+        {"main", "main"},
+    };
+    for (const auto& [signature, name] : cases)
+        EXPECT_EQ(Library::Extensions::detail::MemberName(signature), name) << signature;
 }
 
 TEST_F(ExtensionsTest, SingletonLastCreatedWinsAndOnlyItsOwnDestructionClearsIt) {
@@ -167,7 +239,8 @@ TEST_F(ExtensionsTest, CollidersOverlappingInXAndYButFarApartInZOverlapAndShapes
 TEST_F(ExtensionsTest, AnimatorIsPlayingComparesTheCurrentStateOfALayer) {
     std::string error;
     auto controller = engine::AnimatorController::FromJson(
-        nlohmann::json::parse(R"({"layers": [{"states": [{"name": "Idle"}, {"name": "Jump"}]}]})"), "Test", error);
+        nlohmann::json::parse(R"({"layers": [{"states": [{"name": "Idle"}, {"name": "Jump"}]}]})"), "Test",
+        error);
     ASSERT_TRUE(controller) << error;
     auto& animator = world.Create("Animated").AddComponent<engine::Animator>();
     animator.SetRuntimeAnimatorController(engine::Ref<engine::RuntimeAnimatorController>(controller.get()));
@@ -175,6 +248,7 @@ TEST_F(ExtensionsTest, AnimatorIsPlayingComparesTheCurrentStateOfALayer) {
     EXPECT_TRUE(Library::Extensions::AnimatorExtensions::IsPlaying(animator, "Idle", 0));
     animator.Play("Jump", 0, 0.0f);
     world.Frame();
-    EXPECT_TRUE(Library::Extensions::AnimatorExtensions::IsPlaying(animator, engine::Animator::StringToHash("Jump"), 0));
+    EXPECT_TRUE(Library::Extensions::AnimatorExtensions::IsPlaying(
+        animator, engine::Animator::StringToHash("Jump"), 0));
     EXPECT_FALSE(Library::Extensions::AnimatorExtensions::IsPlaying(animator, "Idle", 0));
 }

@@ -1,5 +1,6 @@
 #include "MenuFixture.h"
 
+#include "app/Zavrin/Modules/SystemBack/Scripts/SystemBackButton.h"
 #include "app/main_app/SelectionRecords.h"
 #include "app/main_app/SelectionSceneHandler.h"
 #include "engine/base/Time.h"
@@ -11,6 +12,7 @@ using menutest::CommonSound;
 using YolBase::Core::Scripts::GameSequenceHandler;
 using YolBase::MainApp::SelectionScenePreference;
 using YolBase::MainApp::SubSelectionScenePreference;
+using Zavrin::Modules::SystemBack::Scripts::SystemBackButton;
 
 namespace {
 
@@ -154,6 +156,27 @@ TEST_F(SelectionTest, BackGoesHomeAndTheScrollPositionComesBack) {
     world.Seconds(3.0f);
     EXPECT_EQ(ActiveScene(), "HomeScene");
     EXPECT_TRUE(CurtainLifted());
+}
+
+// The 3D scene registers no back action: the selection screen's must still work once that screen
+// is destroyed, from the back key and from the 3D scene's back button alike.
+TEST_F(SelectionTest, BackInA3dGameSceneGoesHomeByTheKeyAndByTheButton) {
+    for (bool byButton : {false, true}) {
+        SCOPED_TRACE(byButton ? "button" : "key");
+        EnterSelection();
+        ButtonNamed("Cake3D").Press();
+        world.Seconds(3.0f);
+        ASSERT_EQ(ActiveScene(), "Cake3DScene");
+        AnalyticsHandler::EventQueue.clear();
+        if (byButton)
+            world.Create("Back Button").AddComponent<SystemBackButton>().OnBackButtonClicked();
+        else
+            PressBack();
+        EXPECT_EQ(OnlyParameter("back_button"), "from_screen=selection_screen");
+        world.Seconds(3.0f);
+        EXPECT_EQ(ActiveScene(), "HomeScene");
+        EXPECT_TRUE(CurtainLifted());
+    }
 }
 
 TEST_F(SelectionTest, StoreLinksOpenOnlyBehindTheParentalGate) {

@@ -106,14 +106,14 @@ TEST_F(SplashTest, IntroSkipIsLiveOnlyFromFourAndAHalfSecondsIntoTheIntro) {
     world.Seconds(1.0f);
     EXPECT_TRUE(player->isPlaying());
     EXPECT_TRUE(player->url().ends_with("splash.mp4"));
-    // The splash video is about 2.4 s long; then the intro starts.
+    // The splash video is about 1.8 s long; then the intro (5 s) starts.
     world.Seconds(2.0f);
     ASSERT_TRUE(player->url().ends_with("intro.mp4"));
     world.Seconds(3.0f);
     introSkip->Press();
     world.Frame();
     EXPECT_EQ(splashEnds, 0) << "tapping the intro skip before 4.5 s does nothing";
-    world.Seconds(2.0f);
+    world.Seconds(0.5f);
     EXPECT_FLOAT_EQ(introSkipGroup->alpha, 1.0f);
     introSkip->Press();
     EXPECT_EQ(splashEnds, 1);

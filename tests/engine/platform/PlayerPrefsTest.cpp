@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PlatformTestSupport.h"
+#include "engine/base/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 
@@ -23,6 +24,7 @@ protected:
         PlayerPrefs::Reset();
     }
     void TearDown() override {
+        Time::realtimeSinceStartup = 0.0f;
         PlayerPrefs::Reset();
         Application::SetPersistentDataPath("");
         Files::testing::ClearFailure();
@@ -135,17 +137,47 @@ TEST_F(PlayerPrefsTest, AWrongTypedEntryIsSkippedAndTheRestIsKept) {
     EXPECT_TRUE(Files::Exists(prefsFile()));
 }
 
-TEST_F(PlayerPrefsTest, ASaveToAnUnwritableFolderFailsLoudlyAndKeepsTheValues) {
+TEST_F(PlayerPrefsTest, AnUnwritableFolderIsLoggedOnceRetriedWithBackOffAndItsRecoveryReported) {
     // A folder that cannot be created (its parent is a file) fails even for root.
     ASSERT_TRUE(Files::WriteAllText(dir / "blocker", "file"));
     Application::SetPersistentDataPath(dir / "blocker/persistent");
     Restart();
+    Time::realtimeSinceStartup = 100.0f;
     PlayerPrefs::SetInt("coins", 30);
     LogCapture log;
     EXPECT_FALSE(PlayerPrefs::Save());
-    EXPECT_FALSE(PlayerPrefs::SaveIfDirty());
-    EXPECT_GE(log.Count(LogType::Error, "PlayerPrefs could not be saved"), 2);
+    // The frame-end save runs every frame; inside the back-off it neither writes nor logs.
+    for (int frame = 0; frame < 600; ++frame) EXPECT_FALSE(PlayerPrefs::SaveIfDirty());
+    Time::realtimeSinceStartup = 101.0f;
+    EXPECT_FALSE(PlayerPrefs::SaveIfDirty());  // the retry, which fails again: the next waits 2 s
+    EXPECT_EQ(log.Count(LogType::Error, "PlayerPrefs could not be saved"), 1);
+    EXPECT_EQ(log.Count(LogType::Error, "Cannot create folder"), 1);
     EXPECT_TRUE(PlayerPrefs::IsDirty());
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 30);
+
+    ASSERT_TRUE(Files::Delete(dir / "blocker"));
+    Time::realtimeSinceStartup = 102.5f;
+    EXPECT_FALSE(PlayerPrefs::SaveIfDirty());
+    EXPECT_FALSE(Files::Exists(dir / "blocker/persistent/prefs.json"));
+    Time::realtimeSinceStartup = 103.0f;
+    EXPECT_TRUE(PlayerPrefs::SaveIfDirty());
+    EXPECT_TRUE(Files::Exists(dir / "blocker/persistent/prefs.json"));
+    EXPECT_EQ(log.Count(LogType::Info,
+                        "saved to " + (dir / "blocker/persistent/prefs.json") + " after 2 failed attempts"),
+              1);
+    EXPECT_FALSE(PlayerPrefs::IsDirty());
+}
+
+TEST_F(PlayerPrefsTest, AnExplicitSaveTriesAtOnceEvenDuringTheBackOff) {
+    ASSERT_TRUE(Files::WriteAllText(dir / "blocker", "file"));
+    Application::SetPersistentDataPath(dir / "blocker/persistent");
+    Restart();
+    PlayerPrefs::SetInt("coins", 30);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    ASSERT_TRUE(Files::Delete(dir / "blocker"));
+    EXPECT_FALSE(PlayerPrefs::SaveIfDirty());
+    EXPECT_TRUE(PlayerPrefs::Save());  // pause and quit save now, whatever the back-off
+    Restart();
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 30);
 }
 

@@ -48,7 +48,10 @@ engine::Routine GameLoader::LoadGame() {
         GameSequenceHandler::OnSequenceCompleteEvent.AddListener(*this, [this] { LogEvent(); });
     engine::Ref<GameLoader> self(this);
     SystemBackHandler::SetCurrentScene(SystemBackHandler::Scenes::Game, [self] {
-        if (self) self->OnBackButtonPressed();
+        if (self)
+            self->OnBackButtonPressed();
+        else
+            LeaveGameScene(true);
     });
     std::optional<std::string> chosen = ChosenGameName();
     if (!chosen || chosen->empty()) {
@@ -100,10 +103,25 @@ void GameLoader::OnBackButtonPressed() {
 }
 
 void GameLoader::OnBackButtonPressed(bool playSound) {
-    PluginManager* hub = PluginManager::Instance();
-    if (playSound && hub) hub->PlaySound(Zavrin::Modules::AudioHandler::CommonSound::ButtonClick);
-    YolBase::Core::Scripts::MiniGameAudioHandler::StopAllInScene();
+    StopGameSounds(playSound);
     OnBackPressed.Invoke();
+    SwitchOutOfGame();
+    LogEvent();
+}
+
+void GameLoader::LeaveGameScene(bool playSound) {
+    StopGameSounds(playSound);
+    SwitchOutOfGame();
+}
+
+void GameLoader::StopGameSounds(bool playClick) {
+    PluginManager* hub = PluginManager::Instance();
+    if (playClick && hub) hub->PlaySound(Zavrin::Modules::AudioHandler::CommonSound::ButtonClick);
+    YolBase::Core::Scripts::MiniGameAudioHandler::StopAllInScene();
+}
+
+void GameLoader::SwitchOutOfGame() {
+    PluginManager* hub = PluginManager::Instance();
     GameScenes target = SubSelectionScenePreference::GameIndex != -1 ? GameScenes::SubSelectionScene
                                                                      : GameScenes::SelectionScene;
     if (hub) {
@@ -114,7 +132,6 @@ void GameLoader::OnBackButtonPressed(bool playSound) {
     } else {
         engine::Log::Error("GameLoader: no hub to leave the game scene.");
     }
-    LogEvent();
 }
 
 void GameLoader::LogEvent() {

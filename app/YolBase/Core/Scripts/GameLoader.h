@@ -27,6 +27,9 @@ public:
     // switch to the sub-selection screen (game index not -1) or the selection screen with an
     // interstitial behind the curtain, default music, then LogEvent. No rate-us rule.
     void OnBackButtonPressed(bool playSound);
+    // The scene switch of OnBackButtonPressed(true) alone: the registered action's fallback once
+    // the game scene is gone (a 3D game opened from the play-next panel registers nothing).
+    static void LeaveGameScene(bool playSound);
     // Sends "back_button" ("from_screen" "game_screen") and "time_spent". Also runs at every
     // sequence end, as a listener of GameSequenceHandler::OnSequenceCompleteEvent.
     void LogEvent();
@@ -42,6 +45,8 @@ protected:
 
 private:
     engine::Routine LoadGame();
+    static void StopGameSounds(bool playClick);
+    static void SwitchOutOfGame();
     // Logs the error and lifts the curtain; the back key stays registered.
     void Fail(const std::string& error);
 

@@ -169,6 +169,10 @@ void GameSequenceHandler::HandleTransition(TransitionType transitionType) {
     switch (transitionType) {
         case TransitionType::In:
             if (!hub) return;
+            // A mini-game may change its curtain style while it runs: the finished one's current
+            // choice closes the curtain.
+            if (MiniGame* finished = _currentGame.get())
+                loadingTransitionType = finished->nextGameTransitionType;
             if (auto* curtain = LoadingSceneHandler::Instance()) curtain->StartLoading(loadingTransitionType);
             return;
         case TransitionType::Out: {

@@ -49,7 +49,8 @@ public:
     engine::Event<> onSequenceComplete;
     std::vector<std::string> miniGameTemplateAddresses;
     std::vector<MiniGameGroupAddress> _miniGameGroupTemplateAddresses;
-    // The current mini-game's nextGameTransitionType.
+    // The current mini-game's nextGameTransitionType: copied when it loads and read again from
+    // it when the curtain closes behind it.
     Zavrin::Modules::SceneLoadingHandler::LoadingTransitionType loadingTransitionType =
         Zavrin::Modules::SceneLoadingHandler::LoadingTransitionType::DefaultTransition;
     // Game-clock seconds at creation.

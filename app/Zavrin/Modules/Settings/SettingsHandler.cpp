@@ -3,6 +3,7 @@
 #include "app/Zavrin/AppConnections.h"
 #include "app/Zavrin/Modules/Analytics/AnalyticsHandler.h"
 #include "app/Zavrin/Modules/CommonCanvas/CommonCanvasHandler.h"
+#include "app/Zavrin/Modules/FeedBack/EmailHandler.h"
 #include "app/Zavrin/Modules/Localization/LocalizationManager.h"
 #include "app/Zavrin/Modules/Preferences/PreferencesHandler.h"
 #include "app/Zavrin/Modules/SystemBack/Scripts/SystemBackHandler.h"
@@ -89,10 +90,7 @@ void SettingsHandler::OnSoundsToggled(bool status) {
 
 void SettingsHandler::OnSupportClicked() {
     PlayClick();
-    if (const auto& sendEmail = AppConnections::Installed().sendEmail)
-        sendEmail("");
-    else
-        engine::Log::Info("EmailHandler.SendEmail: support mail is not on the hub yet");
+    Corvalle::FeedBack::EmailHandler::SendEmail("");
 }
 
 void SettingsHandler::OnRateUsClicked() {

@@ -7,6 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 
+#include <vector>
+
 using gameflowtest::GameFlowFixture;
 using YolBase::Core::Scripts::GameSequenceHandler;
 using Zavrin::Modules::Firebase::Analytics::AnalyticsHandler;
@@ -44,18 +46,48 @@ TEST_F(BundledSequenceTest, TheDemoSequenceRunsToItsEndThroughItsButtons) {
     AnalyticsHandler::EventQueue.clear();
     hub->SwitchSceneAndWait(GameScenes::GameScene, true);
     ASSERT_TRUE(RunUntil([] { return engine::SceneManager::GetActiveScene().name() == "GameScene"; }, 5.0f));
-    const engine::Vector2 button{640, 210};
-    for (const char* step : {"GameFlowBake(Clone)", "GameFlowSprinkle(Clone)", "GameFlowFrost(Clone)"}) {
-        SCOPED_TRACE(step);
-        ASSERT_TRUE(RunUntil([&] {
-            auto* driver = GameSequenceHandler::Instance();
-            return driver && driver->currentGame() && driver->currentGame()->gameObject().name == step &&
-                   !driver->isGameLoading() && CurtainLiftedAndTouchFree();
-        }));
+    // Each picture game takes one action: tap the cupcake, tap the shaker, drag the piping bag.
+    struct Step {
+        const char* game;
+        std::vector<engine::Vector2> path;  // one point: a tap
+    };
+    const Step steps[] = {
+        {"GameFlowBake(Clone)", {{340, 270}}},
+        {"GameFlowSprinkle(Clone)", {{670, 530}}},
+        {"GameFlowFrost(Clone)", {{940, 460}, {800, 410}, {660, 360}, {520, 310}, {380, 270}}}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.game);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                auto* driver = GameSequenceHandler::Instance();
+                return driver && driver->currentGame() &&
+                       driver->currentGame()->gameObject().name == step.game && !driver->isGameLoading() &&
+                       CurtainLiftedAndTouchFree();
+            },
+            15.0f))
+            << [&] {
+                   std::string all;
+                   for (const auto& line : world.log()) all += line + "\n";
+                   return all;
+               }();
         world.Seconds(0.2f);
-        Tap(button);
-        world.Frame(3);
-        EXPECT_TRUE(world.LogContains(std::string("Game Ended: ") + step));
+        if (step.path.size() == 1) {
+            // A second tap while the first one's animation runs must not end the game again.
+            Tap(step.path[0]);
+            world.Seconds(0.2f);
+            Tap(step.path[0]);
+        } else {
+            engine::Input::PointerDown(step.path[0]);
+            world.Frame();
+            for (const engine::Vector2& at : step.path) {
+                engine::Input::PointerMove(at);
+                world.Frame(2);
+            }
+            engine::Input::PointerUp(step.path.back());
+            world.Frame();
+        }
+        ASSERT_TRUE(
+            RunUntil([&] { return world.LogContains(std::string("Game Ended: ") + step.game); }, 4.0f));
     }
     ASSERT_TRUE(RunUntil([&] { return world.LogContains("Sequence Over"); }, 8.0f));
     EXPECT_EQ(CountEvents("mini_game_completed"), 3);

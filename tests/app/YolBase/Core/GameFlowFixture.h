@@ -63,21 +63,26 @@ struct GameFlowFixture : shelltest::ShellFixture {
     // Catalogue keys in order, with their files.
     std::vector<std::pair<std::string, std::string>> locations;
 
-    GameFlowFixture() {
+    // `recordingAds`: a ready front with the recording viewer; off, the test sets up its own ads.
+    explicit GameFlowFixture(float step = 1.0f / 50.0f, bool recordingAds = true) : ShellFixture(step) {
         probeLog.clear();
-        Zavrin::AppConnections connections;
-        connections.ironSourceInitialized = [] { return true; };
-        Zavrin::AppConnections::Install(std::move(connections));
-        engine::GameObject& adsObject = world.Create("Ads");
-        ads = &adsObject.AddComponent<Zavrin::Modules::Ads::Scripts::AdsHandler>();
-        ads->HasInterstitialAds = true;
-        interstitial = &adsObject.AddComponent<RecordingInterstitial>();
-        ads->InterstitialAdViewer = interstitial;
+        if (recordingAds) {
+            Zavrin::AppConnections connections;
+            connections.ironSourceInitialized = [] { return true; };
+            Zavrin::AppConnections::Install(std::move(connections));
+            engine::GameObject& adsObject = world.Create("Ads");
+            ads = &adsObject.AddComponent<Zavrin::Modules::Ads::Scripts::AdsHandler>();
+            ads->HasInterstitialAds = true;
+            interstitial = &adsObject.AddComponent<RecordingInterstitial>();
+            ads->InterstitialAdViewer = interstitial;
+        }
         WriteScene("anim/Confetti.controller", CONFETTI_CONTROLLER);
         AddTemplate("Confetti_1", R"({"name": "Confetti_1", "components": [{"type": "engine.Animator",
             "fields": {"runtimeAnimatorController": {"asset": "anim/Confetti.controller"}}}]})");
         world.Frame(3);
-        EXPECT_TRUE(ads->IsInitialized);
+        if (recordingAds) {
+            EXPECT_TRUE(ads->IsInitialized);
+        }
     }
 
     // A mini-game template whose init and unload reach the probe.

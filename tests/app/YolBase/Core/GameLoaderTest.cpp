@@ -111,6 +111,23 @@ TEST_F(LoaderTest, BackAppliesTheRateUsRuleOnlyAboveTwoAndReturnsToTheChoosingSc
     }
 }
 
+// The play-next panel can open a 3D scene, which registers nothing: the game scene's back action
+// then runs without its loader and still leaves for the choosing screen.
+TEST_F(LoaderTest, BackAfterTheGameSceneIsGoneStillLeavesForTheSelectionScreen) {
+    engine::SceneManager::LoadScene(0);
+    world.Frame(2);
+    PublishCatalogue();
+    Choose("CakeSequence");
+    EnterGameScene();
+    ASSERT_TRUE(RunUntil([&] { return Inited("Bake") && hub->IsTouchEnabled(); }));
+    engine::Object::Destroy(&loader->gameObject());
+    world.Frame(2);
+    ASSERT_EQ(SystemBackHandler::_currentScene, SystemBackHandler::Scenes::Game);
+    PressBack();
+    ASSERT_TRUE(
+        RunUntil([&] { return engine::SceneManager::GetActiveScene().name() == "SelectionScene"; }, 5.0f));
+}
+
 TEST_F(LoaderTest, AGameSceneEnteredWithoutAChoiceLiftsTheCurtainAndKeepsTheBackKey) {
     PublishCatalogue();
     SubSelectionScenePreference::GameIndex = -1;

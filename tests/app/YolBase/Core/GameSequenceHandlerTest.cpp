@@ -13,6 +13,8 @@ namespace {
 struct SequenceTest : GameFlowFixture {
     GameSequenceHandler* driver = nullptr;
 
+    explicit SequenceTest(float step = 1.0f / 50.0f) : GameFlowFixture(step) {}
+
     // Two or more steps built from (name, confetti) pairs, started behind a closed curtain.
     void StartSequence(const std::vector<std::pair<std::string, bool>>& steps, nlohmann::json fields = {}) {
         nlohmann::json addresses = nlohmann::json::array();
@@ -115,6 +117,42 @@ TEST_F(SequenceTest, TheLastStepStaysWithNoCurtainNoInterstitialAndTheSequenceEn
     EXPECT_TRUE(world.LogContains("Next Game is already loading"))
         << "the ended sequence ignores completions";
     GameSequenceHandler::OnSequenceCompleteEvent.RemoveListener(loaderListener);
+}
+
+// A second curtain style beside the default one, at the app's 1/60 s frames.
+struct CurtainStyleTest : SequenceTest {
+    engine::GameObject* fadeCurtain = nullptr;
+
+    CurtainStyleTest() : SequenceTest(1.0f / 60.0f) {
+        fadeCurtain = &world.Create("FadeCurtain");
+        fadeCurtain->transform().SetParent(&hub->transform());
+        fadeCurtain->SetActive(false);
+        fadeCurtain->AddComponent<Zavrin::SceneTransitionEventHandler>();
+        fadeCurtain->AddComponent<engine::Animator>().SetRuntimeAnimatorController(
+            engine::Ref<engine::RuntimeAnimatorController>(controller.get()));
+        Zavrin::Modules::SceneLoadingHandler::LoadingSceneHandler::Instance()->transitionDictionary.push_back(
+            {Zavrin::Modules::SceneLoadingHandler::LoadingTransitionType::FadeTransition, fadeCurtain});
+    }
+};
+
+TEST_F(CurtainStyleTest, TheCurtainClosesInTheStyleTheFinishedMiniGameHoldsWhenItEnds) {
+    using Zavrin::Modules::SceneLoadingHandler::LoadingTransitionType;
+    StartSequence({{"StepOne", false}, {"StepTwo", false}, {"StepThree", false}});
+    ASSERT_TRUE(RunUntil([&] { return Inited("StepOne"); }));
+    // Loaded with the default style, switched while it runs.
+    ASSERT_EQ(Current()->nextGameTransitionType, LoadingTransitionType::DefaultTransition);
+    Current()->nextGameTransitionType = LoadingTransitionType::FadeTransition;
+    Current()->EndGame();
+    world.Frame();
+    EXPECT_TRUE(fadeCurtain->activeSelf());
+    EXPECT_FALSE(curtain->activeSelf());
+    EXPECT_EQ(driver->loadingTransitionType, LoadingTransitionType::FadeTransition);
+
+    ASSERT_TRUE(RunUntil([&] { return Inited("StepTwo") && !fadeCurtain->activeSelf(); }));
+    Current()->EndGame();
+    world.Frame();
+    EXPECT_TRUE(curtain->activeSelf()) << "the next mini-game keeps its own loaded style";
+    EXPECT_FALSE(fadeCurtain->activeSelf());
 }
 
 TEST_F(SequenceTest, ASecondEndGameDuringTheAdvanceIsLoggedAndChangesNothing) {

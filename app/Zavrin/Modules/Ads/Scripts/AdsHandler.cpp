@@ -33,10 +33,14 @@ void AdsHandler::OnEnable() {
     }
 }
 
+bool AdsHandler::AdMobModuleInitialized() {
+    return Flag(::Zavrin::AppConnections::Installed().adMobInitialized);
+}
+
 bool AdsHandler::ReadinessRuleHolds() const {
     // A start-up module that is not in the app counts as not initialised.
     const auto& modules = ::Zavrin::AppConnections::Installed();
-    return (Flag(modules.consentFormInitialized) && Flag(modules.adMobInitialized)) ||
+    return (Flag(modules.consentFormInitialized) && AdMobModuleInitialized()) ||
            Flag(modules.ironSourceInitialized);
 }
 

@@ -28,6 +28,10 @@ public:
     // The ads-ready flag: turns on once, never off.
     bool IsInitialized = false;
 
+    // The first network's start-up module's IsInitialized, as the readiness rule reads it; false
+    // while that module does not exist. The rewarded viewer loads only while it is on.
+    static bool AdMobModuleInitialized();
+
     // The front, or nullptr before the first front has started.
     static AdsHandler* Instance() { return instance_.get(); }
 
