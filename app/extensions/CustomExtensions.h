@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,9 +44,12 @@ public:
     // the calling file's name without folder and extension, and the calling member.
     [[noreturn]] static void ThrowException(const engine::Object& object, const std::string& message,
                                             const std::string& caller, const std::string& path);
+    // The builtins fill in the caller as std::source_location would; clang 14 with this standard
+    // library has no std::source_location.
     [[noreturn]] static void ThrowException(const engine::Object& object, const std::string& message,
-                                            std::source_location where = std::source_location::current()) {
-        ThrowException(object, message, detail::MemberName(where.function_name()), where.file_name());
+                                            const char* caller = __builtin_FUNCTION(),
+                                            const char* file = __builtin_FILE()) {
+        ThrowException(object, message, detail::MemberName(caller), std::string(file));
     }
 };
 

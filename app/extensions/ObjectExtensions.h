@@ -1,5 +1,4 @@
 #pragma once
-#include <source_location>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -10,8 +9,8 @@ namespace Library::Extensions {
 class ObjectExtensions {
 public:
     // A development-time log that does nothing in the app.
-    static void LogInEditor(const engine::Object&, const std::string&, engine::LogType = engine::LogType::Info,
-                            std::source_location = std::source_location::current()) {}
+    static void LogInEditor(const engine::Object&, const std::string&,
+                            engine::LogType = engine::LogType::Info) {}
 };
 
 }  // namespace Library::Extensions

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/JsonDepth.h"
 #include "engine/base/Log.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/data/SceneLoader.h"
@@ -18,6 +19,10 @@ bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& err
     }
     std::stringstream text;
     text << file.rdbuf();
+    if (std::string why = JsonDepthError(text.str()); !why.empty()) {
+        error = path + ": " + why;
+        return false;
+    }
     try {
         out = nlohmann::json::parse(text.str());
     } catch (const nlohmann::json::exception& e) {

@@ -156,8 +156,11 @@ void Animator::OnDisable() {
     for (auto& entry : Running()) {
         if (entry.get() == this) entry.Reset();
     }
-    // Deactivation (not a plain disable) forgets where the animator was.
-    if (!gameObject().activeInHierarchy()) ResetToDefaults();
+}
+
+void Animator::OnActivatedInHierarchy() {
+    // Enabled or not: parameters set while inactive and the state it was deactivated in go.
+    ResetToDefaults();
 }
 
 void Animator::UpdateAll() {

@@ -24,10 +24,10 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 // the objects below, transitions by parameters and exit times, clip events and state
 // behaviours. All animators advance in the frame's animator phase (after tweens, before
 // LateUpdate) with game time (Time::deltaTime; unscaled with UnscaledTime). A disabled animator
-// holds its pose; speed 0 freezes it while transitions and Play still apply. Deactivating the
-// object resets parameters and layers to their defaults, so on activation the animator is in
-// its default states at once (a trigger set right after activation stays set); state behaviour
-// instances keep their run-time fields.
+// holds its pose; speed 0 freezes it while transitions and Play still apply. Activating the
+// object resets parameters and layers to their defaults, enabled or not, so the animator is in
+// its default states at once (a trigger set right after activation stays set, one set while
+// inactive does not); state behaviour instances keep their run-time fields.
 // Registered as "engine.Animator": "runtimeAnimatorController" ({"asset": path}), "speed",
 // "applyRootMotion", "updateMode", and the operations Play, SetTrigger, ResetTrigger, Rebind,
 // StopPlayback.
@@ -118,6 +118,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+protected:
+    void OnActivatedInHierarchy() override;
+
+public:
     // Advances every enabled animator on an active object (the animator frame phase).
     static void UpdateAll();
 

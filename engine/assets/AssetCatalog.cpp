@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonDepth.h"
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
 #include "engine/base/Time.h"
@@ -87,6 +88,11 @@ bool AssetCatalog::isInitialized() { return S().initialized; }
 bool AssetCatalog::InitializeFromText(const std::string& text, const std::string& name) {
     S().locations.clear();
     S().initialized = true;
+    if (std::string why = JsonDepthError(text); !why.empty()) {
+        Log::Error(name + ": the asset catalogue is not valid (" + why +
+                   "); no assets can be loaded from it.");
+        return false;
+    }
     nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded() || !document.is_object() || !document.contains("locations") ||
         !document["locations"].is_array()) {

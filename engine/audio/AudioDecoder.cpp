@@ -164,27 +164,46 @@ AudioDecodeResult AudioDecoder::DecodeOgg(std::span<const std::uint8_t> bytes) {
                               " (mono or stereo only)");
     if (reader.frequency() <= 0 || reader.frequency() > MAX_FREQUENCY)
         return Fail(kind, "sample rate " + std::to_string(reader.frequency()) + " out of range");
-    const std::int64_t hint = reader.FrameCountHint();
-    if (hint > MAX_FRAMES) return Fail(kind, "clip too long (" + std::to_string(hint) + " frames)");
+
+    // A small file must never become a huge allocation: the decoded length is bounded by the
+    // length the stream declares and by a ratio to the file's size, whichever is smaller.
+    const std::int64_t ratio = std::max(1, maxFramesPerFileByte.load(std::memory_order_relaxed));
+    const std::int64_t allowed = std::min<std::int64_t>(MAX_FRAMES, std::int64_t(bytes.size()) * ratio);
+    const std::int64_t declared = reader.FrameCountHint();
+    if (declared > allowed)
+        return Fail(kind, "clip declares " + std::to_string(declared) + " frames, more than the " +
+                              std::to_string(allowed) + " allowed for a file of " +
+                              std::to_string(bytes.size()) + " bytes");
+    const std::int64_t limit = declared > 0 ? declared : allowed;
 
     auto clip = std::make_shared<AudioData>();
     clip->channels = reader.channels();
     clip->frequency = reader.frequency();
-    // Reserve from the hint only as far as the input could plausibly expand.
-    clip->samples.reserve(
-        std::size_t(std::min<std::int64_t>(hint * clip->channels, std::int64_t(bytes.size()) * 32)));
+    if (declared > 0) clip->samples.reserve(std::size_t(declared * clip->channels));
     constexpr int CHUNK_FRAMES = 4096;
     std::vector<float> chunk(std::size_t(CHUNK_FRAMES * clip->channels));
     std::int64_t frames = 0;
-    while (int got = reader.Read(chunk.data(), CHUNK_FRAMES)) {
+    for (;;) {
+        const int got = reader.Read(chunk.data(), CHUNK_FRAMES, error);
+        if (got < 0) return Fail(kind, error);
+        if (got == 0) break;
+        // An undeclared length, or pages that outrun it, stop at the bound instead of growing.
+        if (frames + got > limit) {
+            if (declared <= 0)
+                return Fail(kind, "clip decodes to more than the " + std::to_string(allowed) +
+                                      " frames allowed for a file of " + std::to_string(bytes.size()) +
+                                      " bytes");
+            const int kept = int(limit - frames);
+            for (int i = 0; i < kept * clip->channels; ++i)
+                clip->samples.push_back(Sanitize(chunk[std::size_t(i)]));
+            frames = limit;
+            break;
+        }
         frames += got;
-        // The length hint comes from the file and may lie; the cap holds regardless.
-        if (frames > MAX_FRAMES)
-            return Fail(kind, "clip too long (over " + std::to_string(MAX_FRAMES) + " frames)");
         for (int i = 0; i < got * clip->channels; ++i)
             clip->samples.push_back(Sanitize(chunk[std::size_t(i)]));
     }
-    if (frames == 0 && hint > 0) return Fail(kind, "stream holds no decodable audio");
+    if (frames == 0) return Fail(kind, "stream holds no decodable audio");
     return {std::move(clip), {}};
 }
 

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-// A pull reader over an Ogg Vorbis stream in memory. It keeps the stb_vorbis implementation
-// (and its macros) inside one source file; AudioDecoder is its only user.
+// A pull reader over an Ogg Vorbis stream in memory, on libvorbisfile. It keeps the library's
+// types inside one source file; AudioDecoder is its only user.
 class VorbisReader {
 public:
     VorbisReader();
@@ -21,11 +21,12 @@ public:
 
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
-    // Frames per channel as the last page states; 0 when unknown.
+    // Frames per channel the stream declares (its last page's position); 0 when unknown.
     std::int64_t FrameCountHint() const;
     // Decodes up to `maxFrames` interleaved frames into `out` (channels() floats per frame);
-    // returns the frames written, 0 at the end of the stream.
-    int Read(float* out, int maxFrames);
+    // returns the frames written, 0 at the end of the stream, -1 with `error` set on corrupt data
+    // the decoder cannot step over.
+    int Read(float* out, int maxFrames, std::string& error);
 
 private:
     struct Stream;

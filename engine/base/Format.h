@@ -2,6 +2,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -11,6 +12,9 @@ template <class T>
 std::string ToDisplayString(const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         return value ? "True" : "False";
+    } else if constexpr (std::is_pointer_v<T> && std::is_convertible_v<T, const char*>) {
+        // C libraries hand out null for "no message"; that must print, not crash.
+        return value ? std::string(value) : std::string("(null)");
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         return std::string(std::string_view(value));
     } else {

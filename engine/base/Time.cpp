@@ -12,6 +12,10 @@ void Time::Reset() {
     fixedDeltaTime = 0.02f;
     fixedTime = 0.0f;
     maximumDeltaTime = 1.0f / 3.0f;
+    timeAsDouble = 0.0;
+    unscaledTimeAsDouble = 0.0;
+    realtimeSinceStartupAsDouble = 0.0;
+    fixedTimeAsDouble = 0.0;
     frameCount = 0;
     inFixedTimeStep = false;
 }

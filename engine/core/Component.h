@@ -91,6 +91,11 @@ public:
     // The registered qualified type name ("" for unregistered types).
     std::string TypeName() const;
 
+protected:
+    // Engine hook: the object has just become active in the hierarchy. Runs on every activation,
+    // whether or not this component is enabled, before this activation's Awake and OnEnable.
+    virtual void OnActivatedInHierarchy() {}
+
 private:
     friend class GameObject;
     friend class Runtime;

@@ -136,6 +136,8 @@ void Runtime::RefreshActive(GameObject& object) {
     if (now) {
         for (size_t i = 0; i < object.components_.size() && alive; ++i) {
             Component& component = *object.components_[i];
+            Guarded("OnActivatedInHierarchy", &component, [&] { component.OnActivatedInHierarchy(); });
+            if (!alive || !object.activeInHierarchy_) return;
             Awaken(component);
             if (!alive || !object.activeInHierarchy_) return;
             if (component.IsEnabledSelf()) EnableComponent(component);
@@ -171,7 +173,7 @@ void Runtime::WakeTree(GameObject& root) {
 void Runtime::RequestDestroy(Object* object, float delaySeconds) {
     if (!object) return;
     if (delaySeconds <= 0.0f) object->destroyRequested_ = true;
-    destroyQueue_.push_back({Ref<Object>(object), Time::time + std::max(0.0f, delaySeconds)});
+    destroyQueue_.push_back({Ref<Object>(object), Time::timeAsDouble + double(std::max(0.0f, delaySeconds))});
 }
 
 void Runtime::ProcessDestroyQueue() {
@@ -179,7 +181,8 @@ void Runtime::ProcessDestroyQueue() {
         std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> later;
         for (auto& entry : destroyQueue_) {
-            if (entry.dueTime <= Time::time) due.push_back(std::move(entry));
+            if (Time::Reached(Time::timeAsDouble, entry.dueTime))
+                due.push_back(std::move(entry));
             else later.push_back(std::move(entry));
         }
         destroyQueue_ = std::move(later);

@@ -86,7 +86,7 @@ private:
 
     struct PendingDestroy {
         Ref<Object> target;
-        float dueTime;
+        double dueTime;  // Time::timeAsDouble at which it is due
     };
     std::vector<Component*> frameList_;
     size_t frameListHoles_ = 0;

@@ -99,8 +99,15 @@ GameObject& InstantiateImpl(const GameObject& original, Transform* parent, bool 
     Transform& transform = root.transform();
     const Transform& source = original.transform();
     if (parent) {
-        transform.SetParent(parent, false);
-        if (worldPositionStays) transform.SetPositionAndRotation(source.position(), source.rotation());
+        if (worldPositionStays) {
+            // Placed at the root as the original sits in the world, then attached as SetParent
+            // keeps placement: world position, rotation and scale all survive.
+            transform.SetPositionAndRotation(source.position(), source.rotation());
+            transform.SetLocalScale(source.lossyScale());
+            transform.SetParent(parent, true);
+        } else {
+            transform.SetParent(parent, false);
+        }
     } else if (source.parent()) {
         transform.SetPositionAndRotation(source.position(), source.rotation());
     }

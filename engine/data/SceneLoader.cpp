@@ -1,5 +1,7 @@
 #include "engine/data/SceneLoader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -8,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonDepth.h"
 #include "engine/base/Log.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/ProjectSettings.h"
@@ -36,6 +39,34 @@ std::optional<std::string> ReadText(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Levels of children below a root (the root is level 0). Deeper trees are refused: building,
+// cloning and destroying them recurse once per level.
+constexpr int MAX_CHILD_DEPTH = 256;
+
+// Templates being loaded on this thread, outermost first, so one that includes itself,
+// directly or through others, is refused instead of recursing until the stack runs out.
+thread_local std::vector<std::string> templatesInProgress;
+
+struct TemplateInProgress {
+    explicit TemplateInProgress(const std::string& name) { templatesInProgress.push_back(name); }
+    ~TemplateInProgress() { templatesInProgress.pop_back(); }
+    TemplateInProgress(const TemplateInProgress&) = delete;
+    TemplateInProgress& operator=(const TemplateInProgress&) = delete;
+};
+
+// Levels below `root`, walked without recursion.
+int TreeDepth(const Transform& root) {
+    int deepest = 0;
+    std::vector<std::pair<const Transform*, int>> open{{&root, 0}};
+    while (!open.empty()) {
+        auto [at, depth] = open.back();
+        open.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const Transform* child : at->children()) open.push_back({child, depth + 1});
+    }
+    return deepest;
 }
 
 std::string Stem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
@@ -113,9 +144,14 @@ class TreeBuilder {
 public:
     TreeBuilder(ObjectContainer& container, FileContext& context) : container_(container), context_(context) {}
 
-    GameObject& Build(const json& node, Transform* parent, const std::string& parentPath) {
+    // `depth` is the level of `node` below its file's root objects.
+    GameObject& Build(const json& node, Transform* parent, const std::string& parentPath, int depth = 0) {
         if (!node.is_object()) throw LoadError(parentPath + ": an object must be a JSON object");
-        if (node.contains("template")) return BuildTemplateChild(node, parent, parentPath);
+        if (depth > MAX_CHILD_DEPTH) {
+            throw LoadError(parentPath + ": children nested deeper than " + std::to_string(MAX_CHILD_DEPTH) +
+                            " levels");
+        }
+        if (node.contains("template")) return BuildTemplateChild(node, parent, parentPath, depth);
         std::string name = node.value("name", std::string("GameObject"));
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         GameObject& object = container_.CreateObject(name);
@@ -129,7 +165,7 @@ public:
         if (node.contains("children")) {
             const json& children = node["children"];
             if (!children.is_array()) throw LoadError(path + ": \"children\" must be a list");
-            for (const json& child : children) Build(child, &object.transform(), path);
+            for (const json& child : children) Build(child, &object.transform(), path, depth + 1);
         }
         return object;
     }
@@ -163,7 +199,12 @@ private:
                     if (index < 0) throw LoadError(path + ": field \"layer\": unknown layer \"" + layer.get<std::string>() + "\"");
                     object.layer = index;
                 } else {
-                    object.layer = layer.get<int>();
+                    // Checked as a double first: casting an out-of-range number to int is undefined.
+                    const double index = layer.is_number() ? layer.get<double>() : -1.0;
+                    if (!layer.is_number() || index != std::floor(index) || index < 0 || index > 31)
+                        throw LoadError(path + ": field \"layer\": " + layer.dump() +
+                                        " is not a layer name or a layer number 0 to 31");
+                    object.layer = int(index);
                 }
             }
             if (node.contains("active")) object.SetActive(node["active"].get<bool>());
@@ -206,12 +247,18 @@ private:
         }
     }
 
-    GameObject& BuildTemplateChild(const json& node, Transform* parent, const std::string& parentPath) {
+    GameObject& BuildTemplateChild(const json& node, Transform* parent, const std::string& parentPath,
+                                   int depth) {
+        if (!node["template"].is_string()) throw LoadError(parentPath + ": \"template\" must be a file name");
         std::string templatePath = node["template"].get<std::string>();
         std::string error;
         std::shared_ptr<Object> asset = AssetLoaders::Load(templatePath, typeid(TemplateAsset), error);
         auto templ = std::dynamic_pointer_cast<TemplateAsset>(asset);
         if (!templ) throw LoadError(parentPath + ": template \"" + templatePath + "\": " + error);
+        if (depth + TreeDepth(templ->root().transform()) > MAX_CHILD_DEPTH) {
+            throw LoadError(parentPath + ": template \"" + templatePath + "\" nests children deeper than " +
+                            std::to_string(MAX_CHILD_DEPTH) + " levels");
+        }
         context_.kept.push_back(templ);
         reflect::CloneContext clone;
         GameObject& object = Cloner::CloneTree(templ->root(), container_, clone);
@@ -295,6 +342,10 @@ bool SceneLoader::LoadScene(Scene& scene, const std::string& path, std::vector<G
         Log::Error("Scene file not found: " + path);
         return false;
     }
+    if (std::string why = JsonDepthError(*text); !why.empty()) {
+        Log::Error("Scene load failed: " + path + ": " + why);
+        return false;
+    }
     json document = json::parse(*text, nullptr, false);
     if (document.is_discarded()) {
         Log::Error(path + ": not valid JSON");
@@ -310,6 +361,19 @@ bool SceneLoader::LoadScene(Scene& scene, const std::string& path, std::vector<G
 
 std::shared_ptr<TemplateAsset> SceneLoader::LoadTemplateFromText(const std::string& text, const std::string& name,
                                                                  std::string& error) {
+    const std::string key = std::filesystem::path(name).lexically_normal().string();
+    for (size_t i = 0; i < templatesInProgress.size(); ++i) {
+        if (templatesInProgress[i] != key) continue;
+        std::string chain;
+        for (size_t k = i; k < templatesInProgress.size(); ++k) chain += templatesInProgress[k] + " -> ";
+        error = name + ": template includes itself: " + chain + key;
+        return nullptr;
+    }
+    TemplateInProgress inProgress(key);
+    if (std::string why = JsonDepthError(text); !why.empty()) {
+        error = name + ": " + why;
+        return nullptr;
+    }
     json document = json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         error = name + ": not valid JSON";
@@ -395,26 +459,30 @@ bool LoadProjectSettings(const std::string& path) {
         }
         auto readMatrix = [&](const char* key, std::array<uint32_t, 32>& matrix) {
             if (!document.contains(key)) return;
-            // {"A": ["B", "C"]}: layer A collides only with the listed layers (and they with A).
-            matrix.fill(0xFFFFFFFFu);
-            for (auto it = document[key].begin(); it != document[key].end(); ++it) {
+            // {"A": ["B", "C"]}: a listed layer collides only with the layers it names. A pair
+            // collides when either side names the other, or when neither side is listed; so the
+            // result does not depend on the order of the keys.
+            const json& entries = document[key];
+            uint32_t listed = 0;
+            std::array<uint32_t, 32> named{};
+            for (auto it = entries.begin(); it != entries.end(); ++it) {
                 int a = LayerMask::NameToLayer(it.key());
                 if (a < 0) continue;
-                uint32_t mask = 0;
+                listed |= 1u << a;
                 for (auto& other : it.value()) {
                     int b = LayerMask::NameToLayer(other.get<std::string>());
-                    if (b >= 0) mask |= 1u << b;
+                    if (b >= 0) named[size_t(a)] |= 1u << b;
                 }
+            }
+            for (int a = 0; a < 32; ++a) {
+                uint32_t row = 0;
                 for (int b = 0; b < 32; ++b) {
-                    bool collide = (mask >> b) & 1u;
-                    if (collide) {
-                        matrix[size_t(a)] |= 1u << b;
-                        matrix[size_t(b)] |= 1u << a;
-                    } else {
-                        matrix[size_t(a)] &= ~(1u << b);
-                        matrix[size_t(b)] &= ~(1u << a);
-                    }
+                    const bool aListed = (listed >> a) & 1u, bListed = (listed >> b) & 1u;
+                    const bool collide = ((named[size_t(a)] >> b) & 1u) || ((named[size_t(b)] >> a) & 1u) ||
+                                         (!aListed && !bListed);
+                    if (collide) row |= 1u << b;
                 }
+                matrix[size_t(a)] = row;
             }
         };
         readMatrix("collisionMatrix2D", ProjectSettings::collisionMatrix2D());

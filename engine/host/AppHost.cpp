@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <sstream>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -13,7 +14,9 @@
 #include "engine/base/Random.h"
 #include "engine/base/Statics.h"
 #include "engine/base/Time.h"
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/data/SceneLoader.h"
@@ -41,6 +44,14 @@ std::vector<std::function<void(const AppOptions&)>>& BootHooks() {
 std::function<int(const AppOptions&)>& WindowFrontEnd() {
     static std::function<int(const AppOptions&)> frontEnd;
     return frontEnd;
+}
+struct FirstScene {
+    std::shared_ptr<AsyncOperation> load;
+    bool failed = false;
+};
+FirstScene& First() {
+    static FirstScene first;
+    return first;
 }
 
 bool Exists(const std::filesystem::path& p) {
@@ -232,8 +243,19 @@ bool AppHost::Boot(const AppOptions& options) {
     LocalizationTables::Load(dataDir);
     for (auto& hook : BootHooks()) hook(options);
     ScriptPlayer::SetScreenshotDirectory(options.screenshotDir);
-    if (ok) SceneManager::LoadScene(0);
+    First() = FirstScene{};
+    if (ok) First().load = SceneManager::LoadSceneAsync(0);
     return ok;
+}
+
+bool AppHost::FirstSceneFailed() {
+    FirstScene& first = First();
+    if (first.load && first.load->isDone()) {
+        // Read once, on the frame the load ended: later scene changes are the app's own.
+        first.failed = SceneManager::GetActiveScene().buildIndex() != 0;
+        first.load.reset();
+    }
+    return first.failed;
 }
 
 void AppHost::Shutdown() {
@@ -265,9 +287,16 @@ int AppHost::RunHeadless(const AppOptions& options) {
     const float step = options.fixedStep;
     int status = 0;
     float scriptTime = 0.0f;
+    bool limited = false;  // the run ended at --frames or --seconds
     for (int frame = 0;; ++frame) {
-        if (options.frames && frame >= *options.frames) break;
-        if (options.seconds && float(frame) * step >= *options.seconds - 1e-6f) break;
+        if (options.frames && frame >= *options.frames) {
+            limited = true;
+            break;
+        }
+        if (options.seconds && float(frame) * step >= *options.seconds - 1e-6f) {
+            limited = true;
+            break;
+        }
         if (!options.frames && !options.seconds && !player) break;
         if (player) {
             player->Tick(scriptTime);
@@ -283,7 +312,24 @@ int AppHost::RunHeadless(const AppOptions& options) {
         }
         FrameLoop::Step(step);
         scriptTime += step;
+        if (FirstSceneFailed()) {
+            std::cerr << "bakery: " << FIRST_SCENE_HINT << "\n";
+            status = 1;
+            break;
+        }
         if (FrameLoop::quitting() || Application::quitRequested()) break;
+    }
+    if (player && limited && status == 0) {
+        std::ostringstream limit;
+        if (options.frames)
+            limit << "--frames " << *options.frames;
+        else
+            limit << "--seconds " << *options.seconds;
+        player->CutShort(limit.str());
+        if (player->status() == ScriptPlayer::Status::Failed) {
+            std::cerr << "bakery: " << player->failure() << "\n";
+            status = 1;
+        }
     }
     return status;
 }
@@ -311,7 +357,12 @@ int AppHost::Main(int argc, char** argv) {
         std::cerr << "bakery: cannot write the log file " << options->logFile << "\n";
         return 2;
     }
-    if (!Boot(*options)) Log::Error("The app started without a build list; nothing to show.");
+    if (!Boot(*options)) {
+        Log::Error("The app has no build list; nothing to show.");
+        std::cerr << "bakery: " << FIRST_SCENE_HINT << "\n";
+        Shutdown();
+        return 1;
+    }
     int status;
     if (!options->headless && WindowFrontEnd()) {
         status = WindowFrontEnd()(*options);

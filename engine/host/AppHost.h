@@ -53,6 +53,14 @@ public:
     static void SetWindowFrontEnd(std::function<int(const AppOptions&)> frontEnd);
     // Shuts the run down cleanly: quit events, preference save, worker threads.
     static void Shutdown();
+
+    // True once the first scene's load, requested by Boot, has ended without that scene being
+    // active (a missing or malformed file, a missing asset); the loader has logged why. The front
+    // ends ask after each frame and then exit with status 1 and FIRST_SCENE_HINT.
+    static bool FirstSceneFailed();
+    static constexpr const char* FIRST_SCENE_HINT =
+        "the first scene could not be loaded (see the errors above); --data should name the build's "
+        "assembled data folder (build/<preset>/data, which holds the generated art)";
 };
 
 }  // namespace engine

@@ -22,7 +22,7 @@ struct AppEvent {
     bool value;
 };
 struct State {
-    float accumulator = 0.0f;
+    double accumulator = 0.0;  // scaled seconds not yet consumed by fixed steps
     std::vector<AppEvent> events;
     bool quitting = false;
 };
@@ -40,18 +40,24 @@ void FrameLoop::QueuePause(bool paused) { S().events.push_back({AppEvent::Pause,
 void FrameLoop::QueueQuit() { S().events.push_back({AppEvent::Quit, true}); }
 bool FrameLoop::quitting() { return S().quitting; }
 
-void FrameLoop::Step(float realDeltaSeconds) {
+void FrameLoop::Step(double realDeltaSeconds) {
     State& s = S();
     Runtime& runtime = Runtime::Get();
     RoutineScheduler& routines = RoutineScheduler::Get();
 
-    const float unscaled = std::clamp(realDeltaSeconds, 0.0f, Time::maximumDeltaTime);
+    // The clocks add up in double; the float readings are rounded from them.
+    const double real = std::max(0.0, realDeltaSeconds);
+    const double unscaled = std::min(real, double(Time::maximumDeltaTime));
+    const double scaled = unscaled * double(std::max(0.0f, Time::timeScale));
     Time::frameCount += 1;
-    Time::unscaledDeltaTime = unscaled;
-    Time::deltaTime = unscaled * std::max(0.0f, Time::timeScale);
-    Time::unscaledTime += unscaled;
-    Time::realtimeSinceStartup += std::max(0.0f, realDeltaSeconds);
-    Time::time += Time::deltaTime;
+    Time::unscaledDeltaTime = float(unscaled);
+    Time::deltaTime = float(scaled);
+    Time::unscaledTimeAsDouble += unscaled;
+    Time::realtimeSinceStartupAsDouble += real;
+    Time::timeAsDouble += scaled;
+    Time::unscaledTime = float(Time::unscaledTimeAsDouble);
+    Time::realtimeSinceStartup = float(Time::realtimeSinceStartupAsDouble);
+    Time::time = float(Time::timeAsDouble);
 
     // 1. Input and application events.
     Input::BeginFrame(Time::deltaTime);
@@ -82,12 +88,13 @@ void FrameLoop::Step(float realDeltaSeconds) {
     // 4. Pending Starts.
     runtime.RunPendingStarts();
     // 5. Fixed steps.
-    if (Time::deltaTime > 0.0f && Time::fixedDeltaTime > 0.0f) {
-        s.accumulator += Time::deltaTime;
+    if (scaled > 0.0 && Time::fixedDeltaTime > 0.0f) {
+        s.accumulator += scaled;
         const float frameDelta = Time::deltaTime;
-        while (s.accumulator >= Time::fixedDeltaTime - 1e-6f) {
+        while (Time::Reached(s.accumulator, Time::fixedDeltaTime)) {
             s.accumulator -= Time::fixedDeltaTime;
-            Time::fixedTime += Time::fixedDeltaTime;
+            Time::fixedTimeAsDouble += Time::fixedDeltaTime;
+            Time::fixedTime = float(Time::fixedTimeAsDouble);
             Time::inFixedTimeStep = true;
             Time::deltaTime = Time::fixedDeltaTime;
             runtime.RunFixedUpdate();

@@ -9,7 +9,8 @@ namespace engine {
 class FrameLoop {
 public:
     // Advances the clock by `realDeltaSeconds` (capped at Time::maximumDeltaTime) and runs a frame.
-    static void Step(float realDeltaSeconds);
+    // Pass the step in double: a float 1/60 is a hair long, and a long run adds that up.
+    static void Step(double realDeltaSeconds);
     // Application events, raised at step 1 of the next frame.
     static void QueueFocus(bool focused);
     static void QueuePause(bool paused);

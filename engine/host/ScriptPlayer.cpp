@@ -6,6 +6,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/base/JsonDepth.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -23,6 +24,9 @@ std::string& ShotDir() {
     return dir;
 }
 std::mutex logMutex;
+
+// Longest wait a step may ask for, in seconds (a day): keeps the timeout a plain int in messages.
+constexpr double MAX_TIMEOUT = 86400.0;
 
 const char* const STEP_KINDS[] = {"wait", "tap", "press", "move", "release", "drag", "back", "key", "screenshot",
                                   "until_scene", "until_log", "expect_log", "focus", "pause", "quit"};
@@ -76,6 +80,15 @@ bool ScriptPlayer::Load(const nlohmann::json& steps, std::string& error) {
             error = "step " + std::to_string(i + 1) + ": unknown step " + steps[i].dump();
             return false;
         }
+        if (steps[i].contains("timeout")) {
+            const nlohmann::json& timeout = steps[i]["timeout"];
+            if (!timeout.is_number() ||
+                !(timeout.get<double>() >= 0 && timeout.get<double>() <= MAX_TIMEOUT)) {
+                error = "step " + std::to_string(i + 1) + ": \"timeout\" " + timeout.dump() +
+                        " is not a number of seconds from 0 to " + std::to_string(int(MAX_TIMEOUT));
+                return false;
+            }
+        }
         if (StepKind(steps[i]) == "wait" &&
             (!steps[i]["wait"].is_number() || steps[i]["wait"].get<double>() < 0.0)) {
             error = "step " + std::to_string(i + 1) + ": wait takes seconds, 0 or more: " + steps[i].dump();
@@ -92,7 +105,14 @@ bool ScriptPlayer::LoadFile(const std::string& path, std::string& error) {
         error = "cannot read script " + path;
         return false;
     }
-    nlohmann::json steps = nlohmann::json::parse(in, nullptr, false);
+    std::ostringstream text;
+    text << in.rdbuf();
+    // Printing or copying a step recurses once per level: refuse absurd nesting before that.
+    if (std::string why = JsonDepthError(text.str()); !why.empty()) {
+        error = path + ": " + why;
+        return false;
+    }
+    nlohmann::json steps = nlohmann::json::parse(text.str(), nullptr, false);
     if (steps.is_discarded()) {
         error = path + ": not valid JSON";
         return false;
@@ -118,6 +138,15 @@ bool ScriptPlayer::FindLog(const std::string& text) {
         }
     }
     return false;
+}
+
+void ScriptPlayer::CutShort(const std::string& limit) {
+    if (status_ != Status::Running) return;
+    if (index_ >= steps_.size()) {
+        status_ = Status::Finished;
+        return;
+    }
+    Fail("did not finish: the run ended at " + limit + " while it was still waiting");
 }
 
 void ScriptPlayer::Tick(float now) {

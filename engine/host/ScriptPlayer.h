@@ -23,6 +23,10 @@ public:
 
     // Called once per frame before the frame runs, with the unscaled time of the script so far.
     void Tick(float scriptTime);
+    // The run's frame or time limit (`limit`, e.g. "--frames 30") ended it. A script whose steps
+    // have all run has finished; one with a step still waiting fails, naming it ("did not
+    // finish"), so a limit never passes an unfinished journey.
+    void CutShort(const std::string& limit);
     Status status() const { return status_; }
     // Which step failed and why ("step 3 (until_scene HomeScene): timed out after 10 s").
     const std::string& failure() const { return failure_; }

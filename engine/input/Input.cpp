@@ -25,7 +25,7 @@ struct State {
     Vector2 mouse;
     Vector2 lastPosition;
     std::array<bool, KEY_COUNT> keyDown{}, key{}, keyUp{};
-    // A press and a release both queued before one frame: the release waits a frame.
+    // Events after a press (or a press after a release) in one frame wait for the next frame.
     std::vector<PointerEvent> deferred;
 };
 State& S() {
@@ -93,8 +93,9 @@ void Input::BeginFrame(float deltaTime) {
     bool pressed = false, released = false;
     for (size_t i = 0; i < events.size(); ++i) {
         const PointerEvent& e = events[i];
-        if (e.kind == PointerEvent::Up && pressed) {
-            // Never a press and its release in one frame: the release comes next frame.
+        if (pressed) {
+            // A press frame ends at the press: the touch begins where the finger landed, and a
+            // later move or release in the same frame comes next frame.
             s.deferred.assign(events.begin() + long(i), events.end());
             break;
         }

@@ -16,6 +16,8 @@
 //   bottom-left corner.
 // - Clip space (Matrix4x4::Perspective / Ortho): x and y in [-1, 1]; depth -1 at the near
 //   plane and +1 at the far plane.
+// - Brush sizes (texture painting): a radius in the painted sprite's units, that is texture
+//   pixels / the sprite's pixels per unit, whatever the object's scale.
 // - Scale: a zero scale component inverts to 0, never to infinity or NaN.
 // - Colours: floats in 0..1 (Color, may exceed 1 for HDR) or bytes (Color32), gamma space
 //   unless a name says linear.

@@ -349,13 +349,13 @@ Vector2 Rigidbody2D::GetPointVelocity(const Vector2& worldPoint) const {
 ENGINE_REFLECT_ENUM(RigidbodyType2D, "engine.RigidbodyType2D",
                     {{"Dynamic", 0}, {"Kinematic", 1}, {"Static", 2}});
 ENGINE_REFLECT_ENUM(ForceMode2D, "engine.ForceMode2D", {{"Force", 0}, {"Impulse", 1}});
-ENGINE_REFLECT_ENUM(RigidbodyConstraints2D, "engine.RigidbodyConstraints2D",
-                    {{"None", 0},
-                     {"FreezePositionX", 1},
-                     {"FreezePositionY", 2},
-                     {"FreezePosition", 3},
-                     {"FreezeRotation", 4},
-                     {"FreezeAll", 7}});
+ENGINE_REFLECT_FLAGS(RigidbodyConstraints2D, "engine.RigidbodyConstraints2D",
+                     {{"None", 0},
+                      {"FreezePositionX", 1},
+                      {"FreezePositionY", 2},
+                      {"FreezePosition", 3},
+                      {"FreezeRotation", 4},
+                      {"FreezeAll", 7}});
 ENGINE_REFLECT_ENUM(RigidbodySleepMode2D, "engine.RigidbodySleepMode2D",
                     {{"NeverSleep", 0}, {"StartAwake", 1}, {"StartAsleep", 2}});
 ENGINE_REFLECT_ENUM(CollisionDetectionMode2D, "engine.CollisionDetectionMode2D",

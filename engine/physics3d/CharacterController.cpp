@@ -247,8 +247,8 @@ bool CharacterController::SimpleMove(const Vector3& speed) {
     return isGrounded();
 }
 
-ENGINE_REFLECT_ENUM(CollisionFlags, "engine.CollisionFlags",
-                    {{"None", 0}, {"Sides", 1}, {"Above", 2}, {"Below", 4}});
+ENGINE_REFLECT_FLAGS(CollisionFlags, "engine.CollisionFlags",
+                     {{"None", 0}, {"Sides", 1}, {"Above", 2}, {"Below", 4}});
 
 ENGINE_REFLECT(CharacterController, "engine.CharacterController") {
     type.Base<Collider>();

@@ -228,17 +228,17 @@ void Rigidbody::OnTransformParentChanged() {
     if (PhysicsWorld* world = PhysicsWorld::Existing()) world->MarkTopologyDirty();
 }
 
-ENGINE_REFLECT_ENUM(RigidbodyConstraints, "engine.RigidbodyConstraints",
-                    {{"None", 0},
-                     {"FreezePositionX", 2},
-                     {"FreezePositionY", 4},
-                     {"FreezePositionZ", 8},
-                     {"FreezeRotationX", 16},
-                     {"FreezeRotationY", 32},
-                     {"FreezeRotationZ", 64},
-                     {"FreezePosition", 14},
-                     {"FreezeRotation", 112},
-                     {"FreezeAll", 126}});
+ENGINE_REFLECT_FLAGS(RigidbodyConstraints, "engine.RigidbodyConstraints",
+                     {{"None", 0},
+                      {"FreezePositionX", 2},
+                      {"FreezePositionY", 4},
+                      {"FreezePositionZ", 8},
+                      {"FreezeRotationX", 16},
+                      {"FreezeRotationY", 32},
+                      {"FreezeRotationZ", 64},
+                      {"FreezePosition", 14},
+                      {"FreezeRotation", 112},
+                      {"FreezeAll", 126}});
 ENGINE_REFLECT_ENUM(ForceMode, "engine.ForceMode",
                     {{"Force", 0}, {"Impulse", 1}, {"VelocityChange", 2}, {"Acceleration", 5}});
 

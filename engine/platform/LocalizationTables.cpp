@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/base/JsonDepth.h"
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
 #include "engine/platform/Device.h"
@@ -45,6 +46,10 @@ const Entries& Table(const std::string& table, const std::string& locale) {
     if (file.empty() || !Files::Exists(file)) return entries;
     auto text = Files::ReadAllText(file);
     if (!text) return entries;
+    if (std::string why = JsonDepthError(*text); !why.empty()) {
+        Log::Error("Localization table " + file + ": " + why + "; ignored");
+        return entries;
+    }
     nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         Log::Error("Localization table " + file + " is not a JSON object; ignored");

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/base/JsonDepth.h"
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
 #include "engine/base/Time.h"
@@ -61,6 +62,7 @@ void KeepAside(const std::string& path, const std::string& why) {
 
 // Parses the file's sections; nullopt (with the reason) when the file is not a preferences file.
 std::optional<std::string> Parse(const std::string& text, PrefsState& state) {
+    if (std::string why = JsonDepthError(text); !why.empty()) return why;
     Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded()) return "not valid JSON";
     if (!json.is_object()) return "not a JSON object";

@@ -1,5 +1,8 @@
 #include "engine/reflect/Codec.h"
 
+#include <climits>
+#include <cmath>
+
 #include "engine/math/ColorUtility.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -45,6 +48,14 @@ std::optional<int> EnumValueOf(std::type_index type, const std::string& member) 
     return info->ValueOf(member);
 }
 
+void CheckEnumValue(std::type_index type, long long value, long long lowest, long long highest) {
+    const EnumInfo* info = TypeRegistry::Get().FindEnum(type);
+    const bool fits = value >= lowest && value <= highest;
+    if (fits && (!info || info->Accepts(value))) return;
+    std::string what = info ? info->name : "the enumeration";
+    throw FieldError(std::to_string(value) + " is not a value of " + what);
+}
+
 bool ParseBindMode(const std::string& text, BindMode& out) {
     if (text == "void") out = BindMode::Void;
     else if (text == "constant") out = BindMode::Constant;
@@ -73,7 +84,9 @@ Value ReadBindingArg(const nlohmann::json& value, ArgType type, ReadContext& con
                 throw FieldError("binding argument: give enumeration members by number");
             }
             if (!value.is_number()) throw FieldError("binding argument: expected a number");
-            return value.get<int>();
+            if (!(value.get<double>() >= INT_MIN && value.get<double>() <= INT_MAX))
+                throw FieldError("binding argument: " + value.dump() + " is out of range");
+            return int(value.get<double>());
         case ArgType::Float:
             if (!value.is_number()) throw FieldError("binding argument: expected a number");
             return value.get<float>();
@@ -112,6 +125,36 @@ void ReadFloats(const nlohmann::json& value, float* out, int count, const char* 
         throw FieldError("expected a list of numbers");
     }
 }
+
+void ReadWholeNumbers(const nlohmann::json& value, int* out, int count, const char* const* keys, int required,
+                      double low, double high) {
+    double d[4] = {};
+    for (int i = 0; i < count; ++i) d[i] = out[i];
+    auto check = [&](const nlohmann::json& number, double& slot) {
+        if (!number.is_number()) throw FieldError("expected numbers");
+        const double x = number.get<double>();
+        // Range-checked as a double: converting an out-of-range number to int is undefined.
+        if (!(x >= low && x <= high) || x != std::floor(x)) {
+            throw FieldError(number.dump() + " is not a whole number from " +
+                             std::to_string(static_cast<long long>(low)) + " to " +
+                             std::to_string(static_cast<long long>(high)));
+        }
+        slot = x;
+    };
+    if (value.is_array()) {
+        if (int(value.size()) < required || int(value.size()) > count) {
+            throw FieldError("expected a list of " + std::to_string(required) + " to " +
+                             std::to_string(count) + " numbers");
+        }
+        for (size_t i = 0; i < value.size(); ++i) check(value[i], d[i]);
+    } else if (value.is_object()) {
+        for (int i = 0; i < count; ++i)
+            if (value.contains(keys[i])) check(value[keys[i]], d[i]);
+    } else {
+        throw FieldError("expected a list of numbers");
+    }
+    for (int i = 0; i < count; ++i) out[i] = int(d[i]);
+}
 }  // namespace detail
 
 void Codec<Quaternion>::Read(const nlohmann::json& value, Quaternion& out, ReadContext&) {
@@ -148,24 +191,24 @@ void Codec<Color32>::Read(const nlohmann::json& value, Color32& out, ReadContext
         out = Color32(c);
         return;
     }
-    float f[4] = {0, 0, 0, 255};
+    int c[4] = {0, 0, 0, 255};
     static const char* const keys[] = {"r", "g", "b", "a"};
-    detail::ReadFloats(value, f, 4, keys, 3);
-    out = Color32(uint8_t(f[0]), uint8_t(f[1]), uint8_t(f[2]), uint8_t(f[3]));
+    detail::ReadWholeNumbers(value, c, 4, keys, 3, 0, 255);
+    out = Color32(uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]), uint8_t(c[3]));
 }
 
 void Codec<Vector2Int>::Read(const nlohmann::json& value, Vector2Int& out, ReadContext&) {
-    float f[2] = {};
+    int v[2] = {};
     static const char* const keys[] = {"x", "y"};
-    detail::ReadFloats(value, f, 2, keys, 2);
-    out = Vector2Int(int(f[0]), int(f[1]));
+    detail::ReadWholeNumbers(value, v, 2, keys, 2, INT_MIN, INT_MAX);
+    out = Vector2Int(v[0], v[1]);
 }
 
 void Codec<Vector3Int>::Read(const nlohmann::json& value, Vector3Int& out, ReadContext&) {
-    float f[3] = {};
+    int v[3] = {};
     static const char* const keys[] = {"x", "y", "z"};
-    detail::ReadFloats(value, f, 3, keys, 2);
-    out = Vector3Int(int(f[0]), int(f[1]), int(f[2]));
+    detail::ReadWholeNumbers(value, v, 3, keys, 2, INT_MIN, INT_MAX);
+    out = Vector3Int(v[0], v[1], v[2]);
 }
 
 void Codec<Bounds>::Read(const nlohmann::json& value, Bounds& out, ReadContext& context) {

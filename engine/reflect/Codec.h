@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -55,6 +58,9 @@ void ReadFields(const TypeInfo& type, void* self, Object* asObject, const nlohma
 void CloneFields(const TypeInfo& type, const void* source, void* destination, CloneContext& context);
 const TypeInfo* FindRecordType(std::type_index type);
 std::optional<int> EnumValueOf(std::type_index type, const std::string& member);
+// Throws FieldError unless `value` is one the registered enumeration `type` may hold
+// (enumerations without registered members take any number of their underlying type).
+void CheckEnumValue(std::type_index type, long long value, long long lowest, long long highest);
 bool ParseBindMode(const std::string& text, BindMode& out);
 Value ReadBindingArg(const nlohmann::json& value, ArgType type, ReadContext& context);
 ArgType GuessArgType(const nlohmann::json& value);
@@ -89,6 +95,11 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
             if (!value.is_number()) throw FieldError("expected a number");
             if constexpr (std::is_integral_v<T>) {
                 if (!value.is_number_integer()) throw FieldError("expected a whole number");
+                const bool fits =
+                    value.is_number_unsigned()
+                        ? value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<T>::max())
+                        : std::in_range<T>(value.get<std::int64_t>());
+                if (!fits) throw FieldError(value.dump() + " is out of range");
             }
             out = value.get<T>();
         }
@@ -100,7 +111,11 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(const nlohmann::json& value, T& out, ReadContext&) {
         if (value.is_number_integer()) {
-            out = static_cast<T>(value.get<int>());
+            using Underlying = std::underlying_type_t<T>;
+            const long long number = value.get<long long>();
+            CheckEnumValue(typeid(T), number, (long long)std::numeric_limits<Underlying>::min(),
+                           (long long)std::numeric_limits<Underlying>::max());
+            out = static_cast<T>(static_cast<Underlying>(number));
         } else if (value.is_string()) {
             auto member = EnumValueOf(typeid(T), value.get<std::string>());
             if (!member) throw FieldError("unknown enumeration member \"" + value.get<std::string>() + "\"");

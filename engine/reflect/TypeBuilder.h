@@ -178,10 +178,12 @@ template <class T>
 bool Register(const char* qualifiedName, void (*describe)(TypeBuilder<T>&));
 
 template <class E>
-bool RegisterEnum(const char* qualifiedName, std::vector<std::pair<std::string, int>> members) {
+bool RegisterEnum(const char* qualifiedName, std::vector<std::pair<std::string, int>> members,
+                  bool flags = false) {
     EnumInfo info;
     info.name = qualifiedName;
     info.members = std::move(members);
+    info.flags = flags;
     TypeRegistry::Get().AddEnum(typeid(E), std::move(info));
     return true;
 }
@@ -203,5 +205,11 @@ bool RegisterEnum(const char* qualifiedName, std::vector<std::pair<std::string, 
 #define ENGINE_REFLECT_ENUM(Type, QualifiedName, ...)                   \
     static const bool ENGINE_REFLECT_CAT(reflectEnumRegistered_, __LINE__) = \
         ::engine::reflect::RegisterEnum<Type>(QualifiedName, __VA_ARGS__)
+// The same for bit flags, whose data values may be any union of the members:
+// ENGINE_REFLECT_FLAGS(RigidbodyConstraints2D, "engine.RigidbodyConstraints2D", {{"FreezePositionX", 1},
+// ...});
+#define ENGINE_REFLECT_FLAGS(Type, QualifiedName, ...)                        \
+    static const bool ENGINE_REFLECT_CAT(reflectFlagsRegistered_, __LINE__) = \
+        ::engine::reflect::RegisterEnum<Type>(QualifiedName, __VA_ARGS__, true)
 
 #include "engine/reflect/Register.inl"

@@ -83,6 +83,18 @@ const std::string* EnumInfo::NameOf(int value) const {
     return nullptr;
 }
 
+bool EnumInfo::Accepts(long long value) const {
+    if (flags) {
+        unsigned long long bits = 0;
+        for (auto& member : members) bits |= static_cast<unsigned int>(member.second);
+        return value >= 0 && (static_cast<unsigned long long>(value) & ~bits) == 0;
+    }
+    for (auto& member : members) {
+        if (member.second == value) return true;
+    }
+    return false;
+}
+
 const TypeInfo* TypeInfo::Base() const {
     if (!baseType) return nullptr;
     return TypeRegistry::Get().Find(*baseType);

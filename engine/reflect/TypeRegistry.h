@@ -76,8 +76,11 @@ public:
 struct EnumInfo {
     std::string name;
     std::vector<std::pair<std::string, int>> members;
+    bool flags = false;  // bit flags: any union of the members' bits is a value
     std::optional<int> ValueOf(const std::string& member) const;
     const std::string* NameOf(int value) const;
+    // Whether data may hold this number: a member's value, or for flags a union of members.
+    bool Accepts(long long value) const;
 };
 
 class TypeRegistry {

@@ -1,8 +1,10 @@
 #include "engine/render/ImageCodec.h"
 
 #include <spng.h>
+#include <turbojpeg.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdio>
@@ -11,8 +13,6 @@
 #include <memory>
 
 #include "engine/base/Format.h"
-
-#include "engine/render/StbImageConfig.h"
 
 namespace engine {
 
@@ -68,39 +68,15 @@ bool StartsWith(std::span<const uint8_t> bytes, std::initializer_list<uint8_t> s
     return std::equal(signature.begin(), signature.end(), bytes.begin());
 }
 
-// stb_image as packaged trusts the symbol counts of a JPEG Huffman table and writes past its arrays
-// when they add up to more than 256; walk the markers first and refuse such tables.
-bool JpegTablesAreSane(std::span<const uint8_t> bytes, std::string* error) {
-    size_t at = 2;  // past the start-of-image marker
-    while (at + 1 < bytes.size()) {
-        if (bytes[at] != 0xFF) {
-            ++at;  // entropy-coded data between markers
-            continue;
-        }
-        const uint8_t marker = bytes[at + 1];
-        if (marker == 0xFF || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-            at += marker == 0xFF ? 1 : 2;  // fill byte, stuffed zero, restart marker: no segment
-            continue;
-        }
-        if (marker == 0xD9) return true;          // end of image
-        if (at + 3 >= bytes.size()) return true;  // truncated: stb reports it
-        const size_t length = (size_t(bytes[at + 2]) << 8) | bytes[at + 3];
-        if (marker == 0xC4) {
-            const size_t end = std::min(bytes.size(), at + 2 + length);
-            size_t table = at + 4;
-            while (table + 17 <= end) {
-                size_t symbols = 0;
-                for (int i = 1; i <= 16; ++i) symbols += bytes[table + i];
-                if (symbols > 256) {
-                    if (error) *error = "JPEG data is corrupt: a Huffman table has more than 256 symbols";
-                    return false;
-                }
-                table += 17 + symbols;
-            }
-        }
-        at += 2 + length;
-    }
-    return true;
+struct TurboJpegDeleter {
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+using TurboJpegHandle = std::unique_ptr<void, TurboJpegDeleter>;
+
+// The library's last message for `handle`; never null, so it can always be formatted.
+std::string TurboJpegError(tjhandle handle) {
+    const char* text = tjGetErrorStr2(handle);
+    return text && *text ? text : "unknown decoder error";
 }
 
 }  // namespace
@@ -148,22 +124,29 @@ std::optional<Image> ImageCodec::DecodePng(std::span<const uint8_t> bytes, std::
 }
 
 std::optional<Image> ImageCodec::DecodeJpeg(std::span<const uint8_t> bytes, std::string* error) {
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) return Fail<Image>(error, "JPEG is too large a file");
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int length = static_cast<int>(bytes.size());
-    if (!JpegTablesAreSane(bytes, error)) return std::nullopt;
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
-        return Fail<Image>(error, Format("JPEG header is invalid: {0}", stbi_failure_reason()));
+    if (bytes.empty()) return Fail<Image>(error, "JPEG data is empty");
+    if (bytes.size() > MAX_FILE_BYTES) return Fail<Image>(error, "JPEG is too large a file");
+    TurboJpegHandle handle(tjInitDecompress());
+    if (!handle) return Fail<Image>(error, "JPEG decoder could not start");
+    const auto length = static_cast<unsigned long>(bytes.size());
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (tjDecompressHeader3(handle.get(), bytes.data(), length, &width, &height, &subsampling, &colorspace) !=
+        0) {
+        return Fail<Image>(error, Format("JPEG header is invalid: {0}", TurboJpegError(handle.get())));
     }
-    if (!CheckSize(width, height, "JPEG", error)) return std::nullopt;
+    if (!CheckSize(static_cast<uint64_t>(std::max(width, 0)), static_cast<uint64_t>(std::max(height, 0)),
+                   "JPEG", error))
+        return std::nullopt;
 
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-        stbi_load_from_memory(data, length, &width, &height, &channels, 4), stbi_image_free);
-    if (!pixels) return Fail<Image>(error, Format("JPEG data is corrupt: {0}", stbi_failure_reason()));
+    // Bottom-up rows match Image's layout directly. A warning (cut-off data, a bad marker) stops the
+    // decode so a damaged file is refused instead of shown half grey; the scan limit keeps a
+    // progressive file with thousands of scans from pinning a core.
     Image image(width, height, ImageFormat::RGBA32);
-    std::memcpy(image.Bytes(), pixels.get(), image.ByteCount());
-    FlipRows(image);
+    const int flags = TJFLAG_BOTTOMUP | TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
+    if (tjDecompress2(handle.get(), bytes.data(), length, image.Bytes(), width, width * 4, height, TJPF_RGBA,
+                      flags) != 0) {
+        return Fail<Image>(error, Format("JPEG data is corrupt: {0}", TurboJpegError(handle.get())));
+    }
     return image;
 }
 

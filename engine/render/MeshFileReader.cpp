@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonDepth.h"
 #include "engine/math/ColorUtility.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Mesh.h"
@@ -171,6 +172,10 @@ std::vector<int> ReadIndices(const nlohmann::json& list, const std::string& wher
 }  // namespace
 
 std::shared_ptr<Mesh> MeshFileReader::ReadJson(const std::string& text, std::string& error) {
+    if (std::string why = JsonDepthError(text); !why.empty()) {
+        error = why;
+        return nullptr;
+    }
     nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object()) {
         error = "not a JSON object";

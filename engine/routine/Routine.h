@@ -29,7 +29,7 @@ public:
     struct WaitState {
         enum class Kind { None, Seconds, Realtime, Until, While, NextFrame, EndOfFrame, FixedUpdate, Child, Poll };
         Kind kind = Kind::None;
-        float deadline = 0.0f;
+        double deadline = 0.0;            // seconds on the wait's clock (Time::timeAsDouble or real time)
         std::function<bool()> predicate;  // Until/While/Poll (Poll: true = done)
         std::shared_ptr<detail::RoutineEntry> child;
         int frame = 0;          // frame in which the wait began

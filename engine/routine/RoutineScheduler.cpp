@@ -46,14 +46,14 @@ Routine::promise_type::Awaiter Routine::promise_type::Suspend(WaitState state) {
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(const WaitForSeconds& w) {
     WaitState s;
     s.kind = Kind::Seconds;
-    s.deadline = Time::time + w.seconds;
+    s.deadline = Time::timeAsDouble + double(w.seconds);
     return Suspend(std::move(s));
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(const WaitForSecondsRealtime& w) {
     WaitState s;
     s.kind = Kind::Realtime;
-    s.deadline = Time::realtimeSinceStartup + w.seconds;
+    s.deadline = Time::realtimeSinceStartupAsDouble + double(w.seconds);
     return Suspend(std::move(s));
 }
 
@@ -216,8 +216,10 @@ bool RoutineScheduler::Ready(RoutineEntry& entry, Phase phase) {
         }
         if (phase != Phase::Update || !laterFrame) return false;
         switch (wait.kind) {
-            case Kind::Seconds: return Time::time >= wait.deadline;
-            case Kind::Realtime: return Time::realtimeSinceStartup >= wait.deadline;
+            case Kind::Seconds:
+                return Time::Reached(Time::timeAsDouble, wait.deadline);
+            case Kind::Realtime:
+                return Time::Reached(Time::realtimeSinceStartupAsDouble, wait.deadline);
             case Kind::Until: return wait.predicate();
             case Kind::While: return !wait.predicate();
             case Kind::NextFrame:

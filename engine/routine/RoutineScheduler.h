@@ -26,7 +26,13 @@ struct RoutineEntry {
 
 // Resumes every routine of the run in one global order, the order they were started in.
 // The frame loop calls RunUpdateStep at step 7, RunEndOfFrameStep at step 9 and
-// RunFixedStep after each fixed step.
+// RunFixedStep after each fixed step. Timed waits compare their deadline with the double clock
+// within Time::EPSILON, so a wait of n frames' worth of seconds resumes n frames later.
+// A routine awaiting a nested routine is a wait like any other: it is tested at the routine step
+// of a later frame than the one it suspended in, and the parent comes before its child in the
+// global order. So a parent resumes one frame after its child ends, per level: with three levels
+// the outermost resumes two frames after the innermost ends. (A nested routine that has already
+// ended when awaited does not suspend at all.)
 class RoutineScheduler {
 public:
     static RoutineScheduler& Get();

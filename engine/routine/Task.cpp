@@ -22,8 +22,12 @@ void TaskStateBase::Finish() {
     for (auto& continuation : pending) continuation();
 }
 
-bool DelayElapsed(float deadline) { return Time::realtimeSinceStartup >= deadline; }
-float RealNow() { return Time::realtimeSinceStartup; }
+bool DelayElapsed(double deadline) {
+    return Time::Reached(Time::realtimeSinceStartupAsDouble, deadline);
+}
+double RealNow() {
+    return Time::realtimeSinceStartupAsDouble;
+}
 int FrameNow() { return Time::frameCount; }
 
 TaskScheduler& TaskScheduler::Get() {
@@ -42,9 +46,9 @@ void TaskScheduler::RunPending() {
     for (auto& entry : current) {
         if (entry.hasOwner && !entry.owner) {
             Log::Warning("A task ended because the object it belongs to was destroyed.");
-            entry.state->canceled = true;
-            entry.state->done = true;
             entry.handle.destroy();
+            entry.state->canceled = true;
+            entry.state->Finish();  // continuations learn of it now; awaiting tasks at their next poll
             continue;
         }
         bool ready = false;

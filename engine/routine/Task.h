@@ -9,6 +9,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/routine/CancellationToken.h"
 #include "engine/routine/Waits.h"
 
 namespace engine {
@@ -61,7 +62,8 @@ struct Delay {
 // A main-thread coroutine owned by no behaviour (the platform's async tasks). It starts at
 // once and runs up to its first await; later steps are resumed by the dispatcher step of the
 // frame loop. It awaits Delay(ms), NextFrame, other Tasks and anything with IsCompleted().
-// A member task of an engine object ends, logged, when that object dies.
+// A member task of an engine object ends, logged, when that object dies: it is then canceled,
+// and a task awaiting it gets OperationCanceledError from the await.
 template <class T = void>
 class Task {
 public:
@@ -90,9 +92,17 @@ public:
             state->Finish();
             return {};
         }
+        // An OperationCanceledError that leaves the body (an awaited task was canceled) cancels
+        // this task too; any other exception faults it.
         void unhandled_exception() {
-            state->faulted = true;
-            state->error = std::current_exception();
+            try {
+                throw;
+            } catch (const OperationCanceledError&) {
+                state->canceled = true;
+            } catch (...) {
+                state->faulted = true;
+                state->error = std::current_exception();
+            }
         }
 
         struct Awaiter {
@@ -139,9 +149,11 @@ public:
     bool IsCompleted() const { return !state_ || state_->done; }
     bool IsFaulted() const { return state_ && state_->faulted; }
     bool IsCanceled() const { return state_ && state_->canceled; }
-    // The result of a finished task; rethrows its exception.
+    // The result of a finished task; rethrows its exception, and throws OperationCanceledError
+    // for a canceled one (its owner died), so an awaiting task never takes a made-up value.
     T GetResult() const {
         if (state_ && state_->error) std::rethrow_exception(state_->error);
+        if (state_ && state_->canceled) throw OperationCanceledError("A task was canceled.");
         if constexpr (!std::is_void_v<T>) return state_ && state_->value ? *state_->value : T{};
     }
     void ContinueWith(std::function<void()> continuation) const {
@@ -161,14 +173,14 @@ struct Task<void>::promise_type : Task<void>::PromiseBase {
 };
 
 namespace detail {
-bool DelayElapsed(float deadline);
-float RealNow();
+bool DelayElapsed(double deadline);
+double RealNow();
 int FrameNow();
 }  // namespace detail
 
 template <class T>
 typename Task<T>::PromiseBase::Awaiter Task<T>::PromiseBase::await_transform(Delay delay) {
-    float deadline = detail::RealNow() + float(delay.milliseconds) / 1000.0f;
+    double deadline = detail::RealNow() + double(delay.milliseconds) / 1000.0;
     return Awaiter{this, [deadline] { return detail::DelayElapsed(deadline); }};
 }
 

@@ -30,7 +30,8 @@ void ResetEverything() {
 }
 }  // namespace
 
-World::World(float fixedStep, unsigned seed) : step_(fixedStep), lines_(std::make_shared<std::vector<std::string>>()) {
+World::World(double fixedStep, unsigned seed)
+    : step_(fixedStep), lines_(std::make_shared<std::vector<std::string>>()) {
     ResetEverything();
     Random::InitState(seed);
     auto lines = lines_;
@@ -62,8 +63,8 @@ void World::Frame(int count) {
 }
 
 void World::Seconds(float seconds) {
-    float end = Time::time + seconds;
-    while (Time::time < end - 1e-5f) FrameLoop::Step(step_);
+    const double end = Time::timeAsDouble + double(seconds);
+    while (!Time::Reached(Time::timeAsDouble, end)) FrameLoop::Step(step_);
 }
 
 bool World::LogContains(const std::string& text) const { return CountLog(text) > 0; }

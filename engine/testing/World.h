@@ -12,7 +12,7 @@ namespace engine::testing {
 // a temporary persistent folder, a captured log and a seeded random generator. One per test.
 class World {
 public:
-    explicit World(float fixedStep = 1.0f / 60.0f, unsigned seed = 1);
+    explicit World(double fixedStep = 1.0 / 60.0, unsigned seed = 1);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -21,7 +21,7 @@ public:
     void Frame(int count = 1);
     // Runs frames until `seconds` of game time have passed.
     void Seconds(float seconds);
-    float step() const { return step_; }
+    double step() const { return step_; }
 
     GameObject& Create(const std::string& name = "Object") { return GameObject::Create(name); }
 
@@ -36,7 +36,7 @@ public:
     static std::string SourceDataPath();
 
 private:
-    float step_;
+    double step_;  // seconds per frame
     int sink_ = -1;
     std::shared_ptr<std::vector<std::string>> lines_;
     std::string persistent_;

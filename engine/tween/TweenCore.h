@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Time.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
@@ -107,7 +108,7 @@ private:
     void ResetRun();
 };
 
-// Seconds within which two times count as equal (frame steps accumulate float error).
-inline constexpr double TIME_EPSILON = 1e-6;
+// Seconds within which two times count as equal: the clock's own tolerance.
+inline constexpr double TIME_EPSILON = Time::EPSILON;
 
 }  // namespace engine::tween::detail

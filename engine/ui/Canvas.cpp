@@ -170,7 +170,7 @@ void Canvas::UpdatePlacement() {
     RectTransform* rect = rectTransform();
     if (!rect || !isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
     const Camera* camera = renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
-    Vector2 pixels(float(Screen::width), float(Screen::height));
+    Vector2 pixels{float(Screen::width), float(Screen::height)};
     Vector3 worldPosition(pixels.x * 0.5f, pixels.y * 0.5f, 0.0f);
     Quaternion worldRotation = Quaternion::identity;
     float worldPerPixel = 1.0f;

@@ -62,7 +62,7 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screenSize) const {
 void CanvasScaler::Handle() {
     Canvas* canvas = GetComponent<Canvas>();
     if (!canvas || !canvas->isRootCanvas() || canvas->renderMode == RenderMode::WorldSpace) return;
-    Vector2 size(float(Screen::width), float(Screen::height));
+    Vector2 size{float(Screen::width), float(Screen::height)};
     if (Camera* camera =
             canvas->renderMode == RenderMode::ScreenSpaceCamera ? canvas->worldCamera.get() : nullptr) {
         size = camera->pixelRect().size();

@@ -160,9 +160,13 @@ int WindowFrontEnd::Run(const AppOptions& options) {
     int unchangedFrames = 0;
     bool exposed = true;
     auto flipY = [&](int y) { return float(Screen::height - 1 - y); };
+    bool limited = false;  // the run ended at --frames or --seconds
     for (int frame = 0;; ++frame) {
-        if (options.frames && frame >= *options.frames) break;
-        if (options.seconds && elapsedTime >= *options.seconds) break;
+        if ((options.frames && frame >= *options.frames) ||
+            (options.seconds && elapsedTime >= *options.seconds)) {
+            limited = true;
+            break;
+        }
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -247,6 +251,11 @@ int WindowFrontEnd::Run(const AppOptions& options) {
             if (exposed) Present(w);
         }
         exposed = false;
+        if (AppHost::FirstSceneFailed()) {
+            std::cerr << "bakery: " << AppHost::FIRST_SCENE_HINT << "\n";
+            status = 1;
+            break;
+        }
         if (stopAfterFrame || FrameLoop::quitting() || Application::quitRequested()) break;
 
         // A phone's screen never shows more than its refresh rate whatever the target; without a
@@ -265,6 +274,14 @@ int WindowFrontEnd::Run(const AppOptions& options) {
                 SDL_WaitEventTimeout(nullptr, int(wait * 1000.0));  // input wakes it; left queued
             else
                 SDL_Delay(Uint32(wait * 1000.0));
+        }
+    }
+    if (player && limited && status == 0) {
+        player->CutShort(options.frames ? "--frames " + std::to_string(*options.frames)
+                                        : "--seconds " + std::to_string(*options.seconds));
+        if (player->status() == ScriptPlayer::Status::Failed) {
+            std::cerr << "bakery: " << player->failure() << "\n";
+            status = 1;
         }
     }
     return status;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "AnimTestTypes.h"
 #include "engine/anim/AnimatorOverrideController.h"
 #include "engine/core/GameObject.h"
@@ -121,6 +123,62 @@ TEST_F(AnimatorTest, ATriggerSetRightAfterActivationStaysSetAndParametersStartAg
     animator.SetTrigger("Open");
     world.Frame();
     EXPECT_TRUE(In(animator, "Open")) << "the trigger set right after activation was not lost";
+}
+
+TEST_F(AnimatorTest, EveryActivationStartsFromTheDefaultStateWithDefaultParameters) {
+    // Each path leaves the animator in "Open" with "Happy" set, then deactivates and activates
+    // its object some way; it must come back in "Idle" with nothing set.
+    struct Path {
+        const char* name;
+        std::function<void(Animator&, GameObject& parent)> cycle;
+    };
+    const Path paths[] = {
+        {"trigger and bool set while inactive",
+         [](Animator& a, GameObject&) {
+             a.gameObject().SetActive(false);
+             a.SetTrigger("Open");
+             a.SetBool("Happy", true);
+             a.gameObject().SetActive(true);
+         }},
+        {"disabled when deactivated, enabled after activation",
+         [](Animator& a, GameObject&) {
+             a.SetEnabled(false);
+             a.gameObject().SetActive(false);
+             a.gameObject().SetActive(true);
+             a.SetEnabled(true);
+         }},
+        {"disabled when deactivated, enabled while inactive",
+         [](Animator& a, GameObject&) {
+             a.SetEnabled(false);
+             a.gameObject().SetActive(false);
+             a.SetEnabled(true);
+             a.gameObject().SetActive(true);
+         }},
+        {"parent deactivated with a trigger set meanwhile",
+         [](Animator& a, GameObject& parent) {
+             parent.SetActive(false);
+             a.SetTrigger("Open");
+             parent.SetActive(true);
+         }},
+    };
+    auto controller = Controller(DOORS);
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        GameObject& parent = world.Create("Parent");
+        Animator& animator = Make(controller);
+        animator.transform().SetParent(&parent.transform());
+        animator.SetBool("Happy", true);
+        animator.SetTrigger("Open");
+        world.Frame(2);
+        ASSERT_TRUE(In(animator, "Open"));
+        path.cycle(animator, parent);
+        EXPECT_TRUE(In(animator, "Idle")) << "in the default state at once";
+        EXPECT_FALSE(animator.GetBool("Happy"));
+        EXPECT_FALSE(animator.GetBool("Open"));
+        world.Frame(2);
+        EXPECT_TRUE(In(animator, "Idle")) << "no trigger from before the activation fires";
+        engine::Object::DestroyImmediate(&parent);
+    }
 }
 
 TEST_F(AnimatorTest, ADisabledAnimatorHoldsItsPoseAndEnablingItResumesWhereItWas) {

@@ -247,6 +247,45 @@ TEST(AudioDecoderTest, EveryTruncationIsDecodedOrRefusedWithoutOverreading) {
     }
 }
 
+TEST(AudioDecoderTest, HostileOggFilesAreRefusedOrStayWithinTheirBound) {
+    const std::string dir = std::string(BAKERY_SOURCE_DIR) + "/tests/data/hostile/";
+    // Comment lengths overflowing size arithmetic, a null on an error path, a float cast out of
+    // range: under the sanitizers, any stray write or read fails this test.
+    for (const char* name :
+         {"01-ogg-start_decoder-wild-write-216B.ogg", "01b-ogg-start_decoder-heap-overflow-707B.ogg",
+          "02-ogg-vorbis_deinit-null-290B.ogg", "03-ogg-setup_malloc-int-overflow-923B.ogg",
+          "03b-ogg-float32_unpack-cast-789B.ogg"}) {
+        const Bytes file = ReadFile(dir + name);
+        ASSERT_FALSE(file.empty()) << name;
+        AudioDecodeResult result = AudioDecoder::Decode(file);
+        if (result.ok()) {
+            EXPECT_LE(result.data->FrameCount(),
+                      std::int64_t(file.size()) * AudioDecoder::maxFramesPerFileByte)
+                << name;
+        } else {
+            EXPECT_EQ(result.error.rfind("OGG: ", 0), 0u) << name << ": " << result.error;
+        }
+    }
+    // 71 KB that would decode to a gigabyte of samples.
+    AudioDecodeResult bomb = AudioDecoder::Decode(ReadFile(dir + "04-ogg-1GiB-from-71KB.ogg"));
+    EXPECT_FALSE(bomb.ok());
+    EXPECT_NE(bomb.error.find("allowed for a file of 71003 bytes"), std::string::npos) << bomb.error;
+}
+
+TEST(AudioDecoderTest, TheRatioSettingBoundsDecodedFramesPerFileByte) {
+    const Bytes file = ReadFile(TEST_OGG_PATH);
+    if (file.empty()) GTEST_SKIP() << "no Vorbis encoder was available to make " << TEST_OGG_PATH;
+    const int saved = AudioDecoder::maxFramesPerFileByte;
+    AudioDecoder::maxFramesPerFileByte = 1;
+    AudioDecodeResult result = AudioDecoder::Decode(file);
+    AudioDecoder::maxFramesPerFileByte = saved;
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error.find("frames, more than the " + std::to_string(file.size()) + " allowed"),
+              std::string::npos)
+        << result.error;
+    EXPECT_TRUE(AudioDecoder::Decode(file).ok());
+}
+
 TEST(AudioDecoderTest, DecodePicksTheFormatBySignature) {
     EXPECT_TRUE(AudioDecoder::Decode(BuildWav({.data = Pcm16({1})})).ok());
     AudioDecodeResult unknown = AudioDecoder::Decode(Bytes{'I', 'D', '3', 4, 0, 0});

@@ -7,6 +7,7 @@
 
 #include "Probe.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -196,4 +197,50 @@ TEST_F(DataTest, SceneLoadSwapsScenesWithEventsAndDontDestroyOnLoadSurvives) {
     engine::SceneManager::LoadScene("Missing");
     world.Frame();
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "SplashScene") << "a missing scene leaves the current one";
+}
+
+TEST_F(DataTest, CollisionMatricesReadTheSameInAnyKeyOrder) {
+    // "UI" lists "Water", "Water" lists "Default": UI-Water and Water-Default collide whichever
+    // key is read first; UI, being listed, leaves out what it does not name.
+    struct Pair {
+        const char* a;
+        const char* b;
+        bool collide;
+    };
+    const Pair pairs[] = {{"UI", "Water", true},         {"Water", "Default", true},
+                          {"UI", "Default", false},      {"UI", "UI", false},
+                          {"Water", "Water", false},     {"TransparentFX", "Default", true},
+                          {"TransparentFX", "UI", false}};
+    const char* orders[] = {R"({"UI": ["Water"], "Water": ["Default"]})",
+                            R"({"Water": ["Default"], "UI": ["Water"]})"};
+    const auto path = std::filesystem::path(world.persistentPath()) / "project.json";
+    for (const char* matrix : orders) {
+        SCOPED_TRACE(matrix);
+        std::ofstream(path) << R"({"collisionMatrix2D": )" << matrix << R"(, "collisionMatrix3D": )" << matrix
+                            << "}";
+        ASSERT_TRUE(engine::data::LoadProjectSettings(path.string()));
+        for (const Pair& p : pairs) {
+            const int a = engine::LayerMask::NameToLayer(p.a);
+            const int b = engine::LayerMask::NameToLayer(p.b);
+            for (auto* m : {&engine::ProjectSettings::collisionMatrix2D(),
+                            &engine::ProjectSettings::collisionMatrix3D()}) {
+                EXPECT_EQ(((*m)[size_t(a)] >> b) & 1u, p.collide ? 1u : 0u) << p.a << "-" << p.b;
+                EXPECT_EQ(((*m)[size_t(b)] >> a) & 1u, p.collide ? 1u : 0u)
+                    << "symmetric " << p.a << "-" << p.b;
+            }
+        }
+    }
+}
+
+TEST_F(DataTest, TheBundledProjectSettingsStateBothCollisionMatrices) {
+    std::ifstream in(engine::testing::World::SourceDataPath() + "/settings/project.json");
+    nlohmann::json document = nlohmann::json::parse(in);
+    EXPECT_TRUE(document.contains("collisionMatrix2D"));
+    EXPECT_TRUE(document.contains("collisionMatrix3D"));
+    ASSERT_TRUE(engine::data::LoadProjectSettings(engine::testing::World::SourceDataPath() +
+                                                  "/settings/project.json"));
+    const int interaction = engine::LayerMask::NameToLayer("Interaction Layer");
+    ASSERT_GE(interaction, 0);
+    EXPECT_TRUE((engine::ProjectSettings::collisionMatrix2D()[size_t(interaction)] >> interaction) & 1u)
+        << "interaction colliders overlap one another";
 }

@@ -78,6 +78,61 @@ TEST_F(LifecycleTest, InstantiateWakesTheWholeTreeInsideTheCallWithTheParentAtta
     EXPECT_EQ(clone.transform().GetChild(0).gameObject().name, "K") << "only the root is renamed";
 }
 
+TEST_F(LifecycleTest, InstantiateUnderAParentPlacesTheCloneAsSetParentWould) {
+    using engine::Quaternion;
+    using engine::Vector3;
+    // The original: world scale 2 (at the root, or 1 under a scale-2 holder), turned and moved.
+    struct Case {
+        const char* name;
+        bool originalUnderHolder;
+        bool worldPositionStays;
+    };
+    const Case cases[] = {{"root original, keep world", false, true},
+                          {"child original, keep world", true, true},
+                          {"root original, local copy", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& holder = world.Create("Holder");
+        holder.transform().SetLocalScale({2, 2, 2});
+        GameObject& original = world.Create("Original");
+        if (c.originalUnderHolder) {
+            original.transform().SetParent(&holder.transform(), false);
+        } else {
+            original.transform().SetLocalScale({2, 2, 2});
+        }
+        original.transform().SetPosition({1, 2, 3});
+        original.transform().SetRotation(Quaternion::Euler({0, 30, 0}));
+        GameObject& parent = world.Create("Parent");
+        parent.transform().SetPosition({-4, 0, 0});
+        parent.transform().SetRotation(Quaternion::Euler({0, 0, 90}));
+        parent.transform().SetLocalScale({4, 4, 4});
+
+        // What SetParent(parent, worldPositionStays) gives a copy of the original.
+        GameObject& reference = engine::Object::Instantiate(original);
+        reference.transform().SetPosition(original.transform().position());
+        reference.transform().SetRotation(original.transform().rotation());
+        reference.transform().SetLocalScale(original.transform().lossyScale());
+        if (!c.worldPositionStays) reference.transform().CopyPlacement(original.transform());
+        reference.transform().SetParent(&parent.transform(), c.worldPositionStays);
+
+        GameObject& clone = engine::Object::Instantiate(original, &parent.transform(), c.worldPositionStays);
+        const engine::Transform& got = clone.transform();
+        const engine::Transform& want = reference.transform();
+        EXPECT_EQ(got.parent(), &parent.transform());
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(got.position()[axis], want.position()[axis], 1e-4f) << axis;
+            EXPECT_NEAR(got.lossyScale()[axis], want.lossyScale()[axis], 1e-4f) << axis;
+        }
+        EXPECT_NEAR(Quaternion::Angle(got.rotation(), want.rotation()), 0.0f, 0.01f);
+        const float lossy = c.worldPositionStays ? 2.0f : 8.0f;  // kept, or the local 2 under the parent's 4
+        EXPECT_NEAR(got.lossyScale().x, lossy, 1e-4f);
+        for (Ref<GameObject> o :
+             {Ref<GameObject>(&holder), Ref<GameObject>(&original), Ref<GameObject>(&parent)}) {
+            if (o) engine::Object::DestroyImmediate(o.get());
+        }
+    }
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsReadNullAfter) {
     GameObject& object = world.Create("A");
     Probe& probe = object.AddComponent<Probe>();

@@ -168,6 +168,71 @@ TEST_F(PointerTest, DragBeginsAtTenPixelsAndCancelsTheClick) {
     }
 }
 
+TEST_F(PointerTest, APressAndAMoveInOneFrameKeepThePressPoint) {
+    // Each case queues its first events before one frame, then one move before the next.
+    struct Event {
+        enum Kind { Down, Move } kind;
+        Vector2 at;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> firstFrame;
+        Vector2 secondMove;
+        bool drags;
+    };
+    const Case cases[] = {
+        {"moved far in the press frame",
+         {{Event::Down, {100, 100}}, {Event::Move, {130, 100}}},
+         {130, 100},
+         true},
+        {"threshold from the landing point",
+         {{Event::Down, {100, 100}}, {Event::Move, {105, 100}}},
+         {111, 100},
+         true},
+        {"short of it from the landing point",
+         {{Event::Down, {100, 100}}, {Event::Move, {95, 100}}},
+         {108, 100},
+         false},
+        {"a move before the press", {{Event::Move, {60, 100}}, {Event::Down, {100, 100}}}, {100, 100}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::testing::World fresh;
+        Journal().clear();
+        GameObject& hub = fresh.Create("EventSystem");
+        hub.AddComponent<engine::EventSystem>();
+        hub.AddComponent<engine::PointerInputModule>();
+        auto& rays = fresh.Create("Raycaster").AddComponent<fake::FakeRaycaster>();
+        GameObject& item = fresh.Create("Item");
+        rays.Add(item, Rect(0, 0, 400, 400));
+        struct PressSpot : engine::Behaviour, engine::IPointerDownHandler {
+            Vector2 at{-1, -1};
+            void OnPointerDown(PointerEventData& data) override { at = data.pressPosition; }
+        };
+        auto& spot = item.AddComponent<PressSpot>();
+        auto& dragger = item.AddComponent<Dragger>();
+
+        for (const Event& e : c.firstFrame) {
+            if (e.kind == Event::Down)
+                Input::PointerDown(e.at);
+            else
+                Input::PointerMove(e.at);
+        }
+        fresh.Frame();
+        ASSERT_EQ(Input::touchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).phase, engine::TouchPhase::Began);
+        EXPECT_EQ(Input::GetTouch(0).position.x, 100.0f) << "the touch begins where the finger landed";
+        EXPECT_EQ(spot.at.x, 100.0f);
+        Input::PointerMove(c.secondMove);
+        fresh.Frame();
+        EXPECT_EQ(Input::GetTouch(0).phase,
+                  c.secondMove.x == 100.0f ? engine::TouchPhase::Stationary : engine::TouchPhase::Moved);
+        EXPECT_EQ(Input::GetTouch(0).position.x, c.secondMove.x);
+        EXPECT_EQ(Input::GetTouch(0).deltaPosition.x, c.secondMove.x - 100.0f);
+        EXPECT_EQ(!dragger.dragPositions.empty(), c.drags);
+    }
+}
+
 TEST_F(PointerTest, DragEventsFireOnlyOnFramesThePointerMovedWithTheLivePosition) {
     GameObject& item = Target("Item", Rect(0, 0, 400, 400));
     auto& dragger = item.AddComponent<Dragger>();
@@ -400,6 +465,34 @@ TEST_F(PointerTest, EventTriggerRaisesDataBoundAndRunTimeEntries) {
     Press({40, 40});
     Release({40, 40});
     EXPECT_EQ(seen, (Lines{"click@42", "click@40", "late"}));
+}
+
+TEST_F(PointerTest, EventTriggerEntryKindsOutsideTheEnumerationAreLoaderErrors) {
+    struct Case {
+        const char* eventID;
+        bool loads;
+    };
+    // 8 to 11 are gaps in the enumeration; names and numbers of members load.
+    const Case cases[] = {{"99", false}, {"8", false}, {"-1", false},        {"\"Bogus\"", false},
+                          {"12", true},  {"0", true},  {"\"EndDrag\"", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.eventID);
+        std::string error;
+        std::vector<GameObject*> roots;
+        const std::string text =
+            std::string(R"([{"name": "Sticker", "components": [{"type": "engine.EventTrigger",
+            "fields": {"triggers": [{"eventID": )") +
+            c.eventID + "}]}}]}]";
+        const bool loaded = engine::data::SceneLoader::BuildScene(
+            engine::SceneManager::GetActiveScene(), nlohmann::json::parse(text), "enums.scene", error, roots);
+        EXPECT_EQ(loaded, c.loads) << error;
+        if (c.loads) continue;
+        EXPECT_NE(error.find("enums.scene: Sticker: engine.EventTrigger: field \"triggers\""),
+                  std::string::npos)
+            << error;
+        EXPECT_NE(error.find("eventID"), std::string::npos) << error;
+        EXPECT_TRUE(roots.empty());
+    }
 }
 
 TEST_F(PointerTest, AThrowingHandlerIsLoggedAndTheNextHandlerStillRuns) {

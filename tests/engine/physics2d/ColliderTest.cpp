@@ -236,3 +236,31 @@ TEST_F(Physics2DTest, MaterialFilesSetFrictionAndBouncinessAndBadOnesAreRefused)
     }
     EXPECT_TRUE(rose) << "bounced back up";
 }
+
+TEST_F(Physics2DTest, FlagEnumerationsTakeUnionsOfTheirMembersAndNothingElse) {
+    struct Case {
+        const char* fields;
+        bool loads;
+    };
+    const Case cases[] = {
+        {R"("constraints": 5)", true},  // FreezePositionX | FreezeRotation
+        {R"("constraints": 7)", true},
+        {R"("constraints": 8)", false},  // no such flag
+        {R"("bodyType": 2)", true},
+        {R"("bodyType": 3)", false},  // a plain enumeration takes only its members
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        std::string error;
+        std::vector<engine::GameObject*> roots;
+        const std::string text =
+            std::string(R"([{"name": "body", "components": [{"type": "engine.Rigidbody2D", "fields": {)") +
+            c.fields + "}}]}]";
+        const bool ok = engine::data::SceneLoader::BuildScene(
+            engine::SceneManager::GetActiveScene(), nlohmann::json::parse(text), "flags.scene", error, roots);
+        EXPECT_EQ(ok, c.loads) << error;
+        if (!c.loads) {
+            EXPECT_NE(error.find("flags.scene: body: engine.Rigidbody2D: field"), std::string::npos) << error;
+        }
+    }
+}

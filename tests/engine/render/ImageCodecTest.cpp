@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include <turbojpeg.h>
 
 namespace engine {
 namespace {
@@ -39,6 +39,21 @@ uint32_t Crc(const uint8_t* data, size_t length) {
         for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return ~crc;
+}
+
+// Encodes top-down RGB or RGBA rows as a baseline JPEG.
+std::vector<uint8_t> EncodeJpeg(const uint8_t* pixels, int width, int height, int channels, int quality) {
+    tjhandle handle = tjInitCompress();
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const int format = channels == 4 ? TJPF_RGBA : TJPF_RGB;
+    std::vector<uint8_t> out;
+    if (tjCompress2(handle, pixels, width, width * channels, height, format, &buffer, &size, TJSAMP_420,
+                    quality, 0) == 0)
+        out.assign(buffer, buffer + size);
+    tjFree(buffer);
+    tjDestroy(handle);
+    return out;
 }
 
 void PutBe32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
@@ -135,13 +150,7 @@ TEST(ImageCodec, JpegDecodesBottomRowFirst) {
                 p[2] = 255;
         }
     }
-    std::vector<uint8_t> jpeg;
-    stbi_write_jpg_to_func(
-        [](void* context, void* data, int size) {
-            auto* out = static_cast<std::vector<uint8_t>*>(context);
-            out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-        },
-        &jpeg, 16, 16, 3, rgb.data(), 95);
+    std::vector<uint8_t> jpeg = EncodeJpeg(rgb.data(), 16, 16, 3, 95);
     ASSERT_FALSE(jpeg.empty());
 
     std::string error;
@@ -167,7 +176,7 @@ TEST(ImageCodec, JpegDecodesBottomRowFirst) {
     ASSERT_NE(dht, hostile.end());
     std::fill(dht + 5, dht + 5 + 16, 0xFF);
     EXPECT_FALSE(ImageCodec::DecodeImage(hostile, &error));
-    EXPECT_NE(error.find("more than 256 symbols"), std::string::npos) << error;
+    EXPECT_NE(error.find("JPEG"), std::string::npos) << error;
 }
 
 TEST(ImageCodec, MutatedFilesNeverCrashTheDecoders) {
@@ -176,13 +185,7 @@ TEST(ImageCodec, MutatedFilesNeverCrashTheDecoders) {
     for (int i = 0; i < 24 * 17; ++i)
         image.SetPixel(i % 24, i / 24, {uint8_t(i * 7), uint8_t(i * 13), 90, 255});
     const std::vector<uint8_t> png = *ImageCodec::EncodePng(image);
-    std::vector<uint8_t> jpeg;
-    stbi_write_jpg_to_func(
-        [](void* context, void* data, int size) {
-            auto* out = static_cast<std::vector<uint8_t>*>(context);
-            out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-        },
-        &jpeg, 24, 17, 4, image.Bytes(), 80);
+    const std::vector<uint8_t> jpeg = EncodeJpeg(image.Bytes(), 24, 17, 4, 80);
     std::mt19937 random(3);
     for (const std::vector<uint8_t>* original : {&png, static_cast<const std::vector<uint8_t>*>(&jpeg)}) {
         for (int round = 0; round < 300; ++round) {
@@ -198,6 +201,32 @@ TEST(ImageCodec, MutatedFilesNeverCrashTheDecoders) {
                 EXPECT_FALSE(error.empty());
             }
         }
+    }
+}
+
+TEST(ImageCodec, HostileJpegsAreRefusedWithAReasonOrStayWithinTheCaps) {
+    const std::string dir = std::string(BAKERY_SOURCE_DIR) + "/tests/data/hostile/";
+    auto read = [&](const char* name) {
+        std::ifstream in(dir + name, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    // A Huffman table cut off at the end of the file, and one whose failure has no reason text.
+    for (const char* name :
+         {"05-jpeg-huffman-precheck-bypass-75B.jpg", "06-jpeg-null-failure-reason-287B.jpg"}) {
+        std::string error;
+        const std::vector<uint8_t> bytes = read(name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        EXPECT_FALSE(ImageCodec::DecodeImage(bytes, &error)) << name;
+        EXPECT_EQ(error.rfind("JPEG ", 0), 0u) << name << ": " << error;
+    }
+    // 435 bytes claiming 8192 x 8192: within the caps, so the result may be made, but bounded.
+    std::string error;
+    auto large = ImageCodec::DecodeImage(read("11-jpeg-8192x8192-435B.jpg"), &error);
+    if (large) {
+        EXPECT_LE(large->Width(), Image::MAX_SIDE);
+        EXPECT_LE(int64_t(large->Width()) * large->Height(), Image::MAX_PIXELS);
+    } else {
+        EXPECT_EQ(error.rfind("JPEG ", 0), 0u) << error;
     }
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+
 #include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
+#include "engine/routine/CancellationToken.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/Task.h"
 #include "engine/testing/World.h"
@@ -202,4 +206,145 @@ TEST_F(RoutineTest, TasksRunEagerlyAndResumeFromTheDispatcherStep) {
     world.Frame();
     EXPECT_EQ(events.back(), "done");
     EXPECT_TRUE(task.IsCompleted());
+}
+
+namespace {
+// Frames of 1/60 s: each case must resume exactly seconds * 60 frames after it began, from
+// whichever frame it began on.
+struct FrameCase {
+    float seconds;
+    int frames;
+};
+constexpr FrameCase SIXTIETH_CASES[] = {{0.2f, 12}, {0.5f, 30}, {1.0f, 60}, {2.0f, 120}};
+constexpr int START_FRAMES = 120;
+}  // namespace
+
+TEST(ClockTest, TimedWaitsResumeOnTheExactFrameFromEveryStartFrame) {
+    engine::testing::World world;  // 1/60 s frames
+    Probe& host = world.Create("Host").AddComponent<Probe>();
+    struct Started {
+        int startFrame;
+        int expected;
+        int resumed = -1;
+    };
+    std::vector<std::unique_ptr<Started>> started;
+    auto wait = [](float seconds, Started* record) -> Routine {
+        co_await engine::WaitForSeconds(seconds);
+        record->resumed = Time::frameCount;
+    };
+    for (int frame = 0; frame < START_FRAMES + 130; ++frame) {
+        if (frame < START_FRAMES) {
+            for (const FrameCase& c : SIXTIETH_CASES) {
+                started.push_back(std::make_unique<Started>(Started{Time::frameCount, c.frames}));
+                host.StartRoutine(wait(c.seconds, started.back().get()));
+            }
+        }
+        world.Frame();
+    }
+    int wrong = 0;
+    for (auto& s : started) {
+        if (s->resumed - s->startFrame != s->expected) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "of " << started.size() << " waits, e.g. a " << started[2]->expected
+                        << "-frame wait from frame 0 took " << started[2]->resumed - started[2]->startFrame;
+}
+
+TEST(ClockTest, DelayedDestroysRunOnTheExactFrameFromEveryStartFrame) {
+    engine::testing::World world;
+    struct Pending {
+        engine::Ref<GameObject> object;
+        int startFrame;
+        int expected;
+        int destroyed = -1;
+    };
+    std::vector<Pending> pending;
+    for (int frame = 0; frame < START_FRAMES + 130; ++frame) {
+        if (frame < START_FRAMES) {
+            for (const FrameCase& c : SIXTIETH_CASES) {
+                GameObject& object = world.Create("Doomed");
+                engine::Object::Destroy(&object, c.seconds);
+                pending.push_back({engine::Ref<GameObject>(&object), Time::frameCount, c.frames});
+            }
+        }
+        world.Frame();
+        for (auto& p : pending) {
+            if (p.destroyed < 0 && !p.object) p.destroyed = Time::frameCount;
+        }
+    }
+    int wrong = 0;
+    for (auto& p : pending) {
+        if (p.destroyed - p.startFrame != p.expected) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "of " << pending.size() << " delayed destroys";
+}
+
+TEST(ClockTest, GameAndRealTimeStayExactOverLongRuns) {
+    engine::testing::World world;
+    world.Frame(60 * 60);
+    EXPECT_NEAR(Time::timeAsDouble, 60.0, 1e-9);
+    EXPECT_NEAR(Time::unscaledTimeAsDouble, 60.0, 1e-9);
+    EXPECT_NEAR(Time::realtimeSinceStartupAsDouble, 60.0, 1e-9);
+    EXPECT_EQ(Time::time, 60.0f) << "the float reading is the double clock rounded, not a float sum";
+}
+
+TEST_F(RoutineTest, ANestedRoutineResumesItsParentOneFrameAfterItEndsPerLevel) {
+    // Frames are 0.1 s. The innermost ends at frame 2; each level above resumes a frame later.
+    std::map<std::string, int> at;
+    auto inner = [&at]() -> Routine {
+        co_await engine::WaitForSeconds(0.2f);
+        at["inner"] = Time::frameCount;
+    };
+    auto middle = [&]() -> Routine {
+        co_await inner();
+        at["middle"] = Time::frameCount;
+    };
+    auto outer = [&]() -> Routine {
+        co_await middle();
+        at["outer"] = Time::frameCount;
+    };
+    host.StartRoutine(outer());
+    world.Frame(6);
+    EXPECT_EQ(at["inner"], 2);
+    EXPECT_EQ(at["middle"], 3);
+    EXPECT_EQ(at["outer"], 4);
+}
+
+namespace {
+struct Owner : engine::Behaviour {
+    engine::Task<int> Slow() {
+        co_await engine::Delay(500);
+        co_return 42;
+    }
+};
+engine::Task<> AwaitOwned(engine::Task<int> inner, std::string& outcome) {
+    try {
+        int value = co_await inner;
+        outcome = "value " + std::to_string(value);
+    } catch (const engine::OperationCanceledError&) {
+        outcome = "canceled";
+    }
+}
+engine::Task<int> PassOn(engine::Task<int> inner) {
+    co_return co_await inner;
+}
+}  // namespace
+
+TEST_F(RoutineTest, ATaskEndedByItsOwnersDeathReportsCancellationToItsAwaiter) {
+    Owner& owner = world.Create("Owner").AddComponent<Owner>();
+    engine::Task<int> slow = owner.Slow();
+    std::string outcome;
+    engine::Task<> caught = AwaitOwned(slow, outcome);
+    engine::Task<int> passed = PassOn(slow);
+    world.Frame();
+    engine::Object::DestroyImmediate(&owner.gameObject());
+    world.Frame(3);
+    EXPECT_TRUE(slow.IsCompleted());
+    EXPECT_TRUE(slow.IsCanceled());
+    EXPECT_THROW(slow.GetResult(), engine::OperationCanceledError) << "never a default-made success";
+    EXPECT_EQ(outcome, "canceled");
+    EXPECT_TRUE(caught.IsCompleted());
+    EXPECT_FALSE(caught.IsCanceled());
+    EXPECT_TRUE(passed.IsCompleted());
+    EXPECT_TRUE(passed.IsCanceled()) << "an uncaught cancellation cancels the awaiting task too";
+    EXPECT_FALSE(passed.IsFaulted());
 }

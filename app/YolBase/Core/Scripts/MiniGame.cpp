@@ -22,7 +22,7 @@ using Zavrin::Modules::SceneLoadingHandler::LoadingTransitionType;
 
 void MiniGame::OnCreated() {
     gameSequenceHandler = GetComponentInParent<GameSequenceHandler>();
-    miniGameStartTime = engine::Time::time;
+    miniGameStartTime = engine::Time::timeAsDouble;
     if (auto* ads = Zavrin::Modules::Ads::Scripts::AdsHandler::Instance()) {
         if (showBannerAd)
             ads->ShowBannerAd();
@@ -38,8 +38,10 @@ void MiniGame::InitGame() {
 void MiniGame::EndGame() {
     engine::Log::Info("Game Ended: " + gameObject().name);
     onGameComplete.Invoke();
-    AnalyticsHandler::LogEvent(AnalyticsEvents::MiniGameCompleted(
-        GetTimeGroups(engine::Time::time - miniGameStartTime), gameObject().name));
+    // Measured on the double clock; rounding to float drops its summing noise, so 300 frames of
+    // 1/60 s are 5 s and fall in the second group.
+    const float played = float(engine::Time::timeAsDouble - miniGameStartTime);
+    AnalyticsHandler::LogEvent(AnalyticsEvents::MiniGameCompleted(GetTimeGroups(played), gameObject().name));
 }
 
 void MiniGame::EndGame(float delay) {

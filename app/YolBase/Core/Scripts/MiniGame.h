@@ -32,8 +32,8 @@ public:
     engine::Event<> onGameInit;
     // Raised by a driver just before it destroys the mini-game.
     engine::Event<> onGameUnload;
-    // Game-clock seconds at creation; "mini_game_completed" measures from here.
-    float miniGameStartTime = 0.0f;
+    // Game-clock seconds at creation (Time::timeAsDouble); "mini_game_completed" measures from here.
+    double miniGameStartTime = 0.0;
     // Shows (true) or hides (false) the banner while this mini-game exists.
     bool showBannerAd = true;
 

@@ -115,11 +115,14 @@ struct BundledAdsTest : GameFlowFixture {
                    !driver->isGameLoading() && CurtainLiftedAndTouchFree();
         });
     }
-    // Ends the running step with its button and waits for the request between the two games.
+    // Ends the running step with its one action (tap the cupcake, tap the shaker) and waits for
+    // the request between the two games.
     bool EndStepAndReachTheInterstitialRequest() {
         int requests = world.CountLog("Inside ShowInterstitialAd");
         world.Seconds(0.2f);
-        Tap({640, 210});
+        auto* driver = GameSequenceHandler::Instance();
+        const bool bake = driver && driver->currentGame() && driver->currentGame()->gameObject().name == "GameFlowBake(Clone)";
+        Tap(bake ? engine::Vector2{340, 270} : engine::Vector2{670, 530});
         return RunUntil([&] { return world.CountLog("Inside ShowInterstitialAd") > requests; }, 10.0f);
     }
 };
@@ -179,7 +182,16 @@ TEST_F(BundledAdsTest, AnInterstitialShowsBetweenMiniGamesNoSoonerThan90sAndTheB
     ASSERT_TRUE(RunUntil([&] { return interstitialViewer->_adLoadState == AdLoadState::Loaded; }, 10.0f))
         << "the next ad loads 5 s after the close";
     world.Seconds(0.2f);
-    Tap({640, 210});
+    // The frosting game: drag the piping bag onto the cupcake.
+    const engine::Vector2 path[] = {{940, 460}, {800, 410}, {660, 360}, {520, 310}, {380, 270}};
+    engine::Input::PointerDown(path[0]);
+    world.Frame();
+    for (const engine::Vector2& at : path) {
+        engine::Input::PointerMove(at);
+        world.Seconds(0.1f);
+    }
+    engine::Input::PointerUp(path[4]);
+    world.Frame();
     ASSERT_TRUE(RunUntil([&] { return world.LogContains("Sequence Over"); }, 8.0f));
     EXPECT_EQ(world.CountLog("Showing interstitial ad."), 1);
     EXPECT_EQ(interstitialViewer->LastInterstitialShownTime, shownAt);

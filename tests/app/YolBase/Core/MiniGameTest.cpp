@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameFlowFixture.h"
 #include "app/YolBase/Core/Scripts/MiniGameAudioHandler.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -52,18 +54,41 @@ TEST_F(GameFlowFixture, EndGameRaisesCompletionThenSendsItsPlayTimeEveryTimeItIs
     EXPECT_FALSE(game.gameSequenceHandler) << "no ordered driver above it";
 }
 
+TEST(MiniGameTiming, ExactlyFiveSecondsOfPlayIsTheSecondGroupFromEveryStartFrame) {
+    // 20 mini-games created 23 frames apart from 5 s on, each ended 300 frames of 1/60 s later.
+    engine::testing::World world;
+    std::vector<MiniGame*> games;
+    std::vector<std::string> groups;
+    AnalyticsHandler::EventQueue.clear();
+    for (int frame = 0; frame <= 300 + 23 * 19 + 300; ++frame) {
+        const int sinceFirst = frame - 300;
+        if (sinceFirst >= 0 && sinceFirst % 23 == 0 && sinceFirst / 23 < 20) {
+            games.push_back(&world.Create("Timed").AddComponent<MiniGame>());
+        }
+        const int sinceEnd = frame - 600;
+        if (sinceEnd >= 0 && sinceEnd % 23 == 0 && sinceEnd / 23 < 20) {
+            games[size_t(sinceEnd / 23)]->EndGame();
+            groups.push_back(
+                std::get<std::string>(AnalyticsHandler::EventQueue.back().Parameters[0].value()));
+        }
+        world.Frame();
+    }
+    ASSERT_EQ(groups.size(), 20u);
+    EXPECT_EQ(std::count(groups.begin(), groups.end(), "6-10 seconds"), 20);
+}
+
 TEST_F(GameFlowFixture, EndGameWithADelayWaitsInGameTime) {
     MiniGame& game = world.Create("Late").AddComponent<MiniGame>();
-    float endedAt = -1;
-    game.onGameComplete.AddListener([&] { endedAt = engine::Time::time; });
-    float start = engine::Time::time;
+    double endedAt = -1;
+    game.onGameComplete.AddListener([&] { endedAt = engine::Time::timeAsDouble; });
+    const double start = engine::Time::timeAsDouble;
     engine::Time::timeScale = 0.0f;
     game.EndGame(1.0f);
     world.Frame(100);
-    EXPECT_LT(endedAt, 0.0f) << "frozen game time holds the delayed end";
+    EXPECT_LT(endedAt, 0.0) << "frozen game time holds the delayed end";
     engine::Time::timeScale = 1.0f;
     world.Seconds(1.2f);
-    EXPECT_GE(endedAt, start + 1.0f);
+    EXPECT_NEAR(endedAt, start + 1.0, 1e-6) << "on the frame the second of game time is up";
 }
 
 TEST_F(GameFlowFixture, TheSoundGateSilencesPlaysButNotStops) {

@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "TouchKitFixture.h"
 #include "app/YolBase/GameUtils/Scripts/Basic/Container.h"
 #include "app/YolBase/GameUtils/Scripts/Basic/Tappable.h"
 #include "app/YolBase/GameUtils/Scripts/Basic/Trigger.h"
+#include "engine/input/PointerEventData.h"
 
 using YolBase::GameUtils::Scripts::Tappable;
 using YolBase::GameUtils::Scripts::Basic::Container;
@@ -37,6 +40,32 @@ TEST_F(TappableTriggerTest, ATapIsAPressReleasedWithinAFifthOfASecond) {
         EXPECT_EQ(taps, c.taps);
         engine::Object::Destroy(&tappable.gameObject());
         world.Frame();
+    }
+}
+
+TEST(TappableTiming, TheFifthOfASecondHoldsAtSixtyFramesASecondFromEveryStartFrame) {
+    // 1/60 s frames: 9 frames is 0.15 s (a tap), 12 frames exactly 0.2 s (none), for presses on
+    // 60 different frames (one tappable each). The handlers are called between frames, where
+    // the event system would call them.
+    engine::testing::World world;
+    for (const int held : {9, 12}) {
+        std::vector<Tappable*> tappables;
+        std::vector<int> taps(60, 0);
+        for (int i = 0; i < 60; ++i) {
+            tappables.push_back(&world.Create("Button").AddComponent<Tappable>());
+            tappables.back()->onTap.AddListener([&taps, i] { ++taps[size_t(i)]; });
+        }
+        engine::PointerEventData data;
+        for (int frame = 0; frame < 3 * 60 + held; ++frame) {
+            if (frame % 3 == 0 && frame / 3 < 60) tappables[size_t(frame / 3)]->OnPointerDown(data);
+            if (frame >= held && (frame - held) % 3 == 0 && (frame - held) / 3 < 60) {
+                tappables[size_t((frame - held) / 3)]->OnPointerUp(data);
+            }
+            world.Frame();
+        }
+        const int expected = held == 9 ? 1 : 0;
+        EXPECT_EQ(std::count(taps.begin(), taps.end(), expected), 60) << "presses held " << held << " frames";
+        for (Tappable* t : tappables) engine::Object::DestroyImmediate(&t->gameObject());
     }
 }
 

@@ -10,12 +10,14 @@ void Tappable::OnPointerClick(engine::PointerEventData&) {
 }
 
 void Tappable::OnPointerDown(engine::PointerEventData&) {
-    _pointerDownTime = engine::Time::time;
+    _pointerDownTime = engine::Time::timeAsDouble;
 }
 
 void Tappable::OnPointerUp(engine::PointerEventData&) {
     if (!isTappable) return;
-    if (engine::Time::time - _pointerDownTime < TAP_MAX_SECONDS) onTap.Invoke();
+    // Strictly less, with the clock's tolerance: a release 12 frames of 1/60 s later is 0.2 s.
+    const double held = engine::Time::timeAsDouble - _pointerDownTime;
+    if (held + engine::Time::EPSILON < double(TAP_MAX_SECONDS)) onTap.Invoke();
 }
 
 ENGINE_REFLECT(Tappable, "YolBase.GameUtils.Scripts.Tappable") {

@@ -26,7 +26,7 @@ public:
     void OnPointerUp(engine::PointerEventData& eventData) override;
 
 private:
-    float _pointerDownTime = 0.0f;
+    double _pointerDownTime = 0.0;  // Time::timeAsDouble of the last press
 };
 
 }  // namespace YolBase::GameUtils::Scripts
