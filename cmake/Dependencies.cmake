@@ -21,8 +21,3 @@ if(NOT TARGET glm::glm)
   add_library(glm_headers INTERFACE)
   add_library(glm::glm ALIAS glm_headers)
 endif()
-# stb is header-only and serves only as a benchmark peer (region splitting, PNG writing); no
-# product code decodes with it.
-add_library(stb_headers INTERFACE)
-target_include_directories(stb_headers SYSTEM INTERFACE /usr/include/stb)
-add_library(dep::stb ALIAS stb_headers)
