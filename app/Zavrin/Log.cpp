@@ -1,7 +1,7 @@
 #include "app/Zavrin/Log.h"
 
 #include "app/Zavrin/PluginManager.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 bool Enabled() {

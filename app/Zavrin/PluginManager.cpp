@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "app/Zavrin/AppConnections.h"
 #include "app/Zavrin/ApplicationQuitHandler.h"
 #include "app/Zavrin/Log.h"
 #include "app/Zavrin/Modules/AudioHandler/AudioHandler.h"
@@ -17,9 +18,9 @@
 #include "app/Zavrin/Modules/Settings/SettingsHandler.h"
 #include "app/Zavrin/SceneHandler.h"
 #include "app/Zavrin/TouchBlockHandler.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
@@ -33,7 +34,6 @@ using Zavrin::Modules::SceneLoadingHandler::LoadingTransitionType;
 ENGINE_STATICS_RESET(PluginManager) {
     PluginManager::SceneDictionary.clear();
     PluginManager::isPannelActive = true;
-    PluginManager::forwards = PluginManager::Forwards();
 }
 
 void PluginManager::Missing(const char* operation) {
@@ -137,19 +137,20 @@ bool PluginManager::IsSfxEnabled() const {
 
 // --- scenes ------------------------------------------------------------------------------------
 
-void PluginManager::SwitchScene(GameScenes scenes, Callback behindLoading, engine::Event<>* afterReveal) {
-    SwitchScene(int(scenes), std::move(behindLoading), afterReveal);
+void PluginManager::SwitchScene(GameScenes scenes, Callback behindLoading, Callback afterReveal) {
+    SwitchScene(int(scenes), std::move(behindLoading), std::move(afterReveal));
 }
 
-void PluginManager::SwitchScene(int buildIndex, Callback behindLoading, engine::Event<>* afterReveal) {
+void PluginManager::SwitchScene(int buildIndex, Callback behindLoading, Callback afterReveal) {
     if (!_sceneHandler) return Missing("SwitchScene");
-    _sceneHandler->SwitchScene(buildIndex, std::move(behindLoading), afterReveal);
+    _sceneHandler->SwitchScene(buildIndex, std::move(behindLoading), std::move(afterReveal));
 }
 
 void PluginManager::SwitchSceneAndWait(GameScenes scenes, bool showLoading, Callback behindLoading,
-                                       engine::Event<>* afterReveal) {
+                                       Callback afterReveal) {
     if (!_sceneHandler) return Missing("SwitchSceneAndWait");
-    _sceneHandler->SwitchSceneAndWait(int(scenes), showLoading, std::move(behindLoading), afterReveal);
+    _sceneHandler->SwitchSceneAndWait(int(scenes), showLoading, std::move(behindLoading),
+                                      std::move(afterReveal));
 }
 
 void PluginManager::RevealScene() {
@@ -165,11 +166,10 @@ void PluginManager::ShowLoadingTransition(int loadingTransitionType) {
     }
 }
 
-void PluginManager::StopLoadingTransition(engine::Event<>* endCallback) {
+void PluginManager::StopLoadingTransition(Callback endCallback) {
     if (LoadingSceneHandler* curtain = LoadingSceneHandler::Instance())
-        curtain->StopLoading(endCallback);
-    else
-        Missing("StopLoadingTransition");
+        curtain->StopLoading(std::move(endCallback));
+    else Missing("StopLoadingTransition");
 }
 
 // --- pop-ups, settings, touch, quit ------------------------------------------------------------
@@ -296,14 +296,16 @@ void PluginManager::ShowInternalIssuePopUp() {
 }
 
 bool PluginManager::HasInternetConnection(const Callback& onNoInternetConnection) {
-    // Offline until the connectivity probe reports otherwise.
-    bool online = forwards.hasInternet && forwards.hasInternet();
+    // Offline until the connectivity module reports otherwise.
+    const auto& hasInternet = Zavrin::AppConnections::Installed().hasInternet;
+    bool online = hasInternet && hasInternet();
     if (!online && onNoInternetConnection) onNoInternetConnection();
     return online;
 }
 
 bool PluginManager::CountryIsRussia() {
-    std::string country = forwards.remoteConfigString ? forwards.remoteConfigString("Country") : "global";
+    const auto& remoteConfigString = Zavrin::AppConnections::Installed().remoteConfigString;
+    std::string country = remoteConfigString ? remoteConfigString("Country") : "global";
     if (country == "russia") return true;
     std::string region = engine::Device::region();
     std::transform(region.begin(), region.end(), region.begin(),

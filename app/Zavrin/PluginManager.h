@@ -70,17 +70,15 @@ public:
     bool IsSfxEnabled() const;
 
     // --- scenes and the loading curtain ----------------------------------------------------
-    void SwitchScene(GameScenes scenes, Callback behindLoading = nullptr,
-                     engine::Event<>* afterReveal = nullptr);
-    void SwitchScene(int buildIndex, Callback behindLoading = nullptr,
-                     engine::Event<>* afterReveal = nullptr);
+    void SwitchScene(GameScenes scenes, Callback behindLoading = nullptr, Callback afterReveal = nullptr);
+    void SwitchScene(int buildIndex, Callback behindLoading = nullptr, Callback afterReveal = nullptr);
     void SwitchSceneAndWait(GameScenes scenes, bool showLoading, Callback behindLoading = nullptr,
-                            engine::Event<>* afterReveal = nullptr);
+                            Callback afterReveal = nullptr);
     void RevealScene();
     // The build-index switch for buttons and events bound in scene data.
     void SwitchSceneTo(int buildIndex) { SwitchScene(buildIndex); }
     void ShowLoadingTransition(int loadingTransitionType);
-    void StopLoadingTransition(engine::Event<>* endCallback);
+    void StopLoadingTransition(Callback endCallback);
 
     // --- pop-ups, settings, touch blocker, quit dialog ------------------------------------
     void ShowPopUpWithNoButton(const std::string& title, const std::string& message, bool hideTitle = false);
@@ -134,13 +132,6 @@ public:
     // The connectivity probe's last result; when false, runs the optional action first.
     static bool HasInternetConnection(const Callback& onNoInternetConnection = nullptr);
     static bool CountryIsRussia();
-
-    // Modules that land later install what the hub forwards to.
-    struct Forwards {
-        std::function<bool()> hasInternet;
-        std::function<std::string(const std::string&)> remoteConfigString;
-    };
-    static inline Forwards forwards;
 
     engine::Ref<Zavrin::SceneHandler> _sceneHandler;
     engine::Ref<Zavrin::TouchBlockHandler> _touchBlockHandler;

@@ -14,22 +14,23 @@ using Zavrin::Modules::SceneLoadingHandler::LoadingTransitionType;
 
 namespace Zavrin {
 
-void SceneHandler::SwitchScene(int sceneNo, std::function<void()> behindLoading, engine::Event<>* afterReveal) {
-    StartRoutine(LoadScene(sceneNo, true, true, std::move(behindLoading), afterReveal));
+void SceneHandler::SwitchScene(int sceneNo, std::function<void()> behindLoading,
+                               std::function<void()> afterReveal) {
+    StartRoutine(LoadScene(sceneNo, true, true, std::move(behindLoading), std::move(afterReveal)));
 }
 
 void SceneHandler::SwitchSceneAndWait(int sceneNo, bool showLoading, std::function<void()> behindLoading,
-                                      engine::Event<>* afterReveal) {
-    StartRoutine(LoadScene(sceneNo, showLoading, false, std::move(behindLoading), afterReveal));
+                                      std::function<void()> afterReveal) {
+    StartRoutine(LoadScene(sceneNo, showLoading, false, std::move(behindLoading), std::move(afterReveal)));
 }
 
-void SceneHandler::RevealScene(engine::Event<>* afterReveal) {
-    if (LoadingSceneHandler* curtain = LoadingSceneHandler::Instance()) curtain->StopLoading(afterReveal);
-    else if (PluginManager* hub = PluginManager::Instance()) hub->BlockTouch(false);
+void SceneHandler::RevealScene(std::function<void()> afterReveal) {
+    LoadingSceneHandler::RevealOrFreeTouch(std::move(afterReveal));
 }
 
 engine::Routine SceneHandler::LoadScene(int sceneNo, bool showLoading, bool autoReveal,
-                                        std::function<void()> behindLoading, engine::Event<>* afterReveal) {
+                                        std::function<void()> behindLoading,
+                                        std::function<void()> afterReveal) {
     if (showLoading) {
         if (LoadingSceneHandler* curtain = LoadingSceneHandler::Instance()) {
             curtain->StartLoading(LoadingTransitionType::DefaultTransition);
@@ -47,7 +48,7 @@ engine::Routine SceneHandler::LoadScene(int sceneNo, bool showLoading, bool auto
         co_return;
     }
     ::Log::Print("Scene Loaded.");
-    if (autoReveal) RevealScene(afterReveal);
+    if (autoReveal) RevealScene(std::move(afterReveal));
 }
 
 engine::Routine SceneHandler::OpenScene(SceneEvent sceneEvent) {

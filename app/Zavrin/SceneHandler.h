@@ -4,7 +4,6 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/event/Event.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -28,18 +27,18 @@ public:
     std::string closeAnimLabel;
     std::string revealAnimLabel;
 
-    void SwitchScene(int sceneNo, std::function<void()> behindLoading, engine::Event<>* afterReveal);
+    void SwitchScene(int sceneNo, std::function<void()> behindLoading, std::function<void()> afterReveal);
     // No automatic reveal: the new scene calls RevealScene when its content is ready. With
     // showLoading false no curtain closes. `afterReveal` is not used on this path.
     void SwitchSceneAndWait(int sceneNo, bool showLoading, std::function<void()> behindLoading,
-                            engine::Event<>* afterReveal);
-    void RevealScene(engine::Event<>* afterReveal);
+                            std::function<void()> afterReveal);
+    void RevealScene(std::function<void()> afterReveal);
     // The older reveal that nothing calls.
     engine::Routine OpenScene(SceneEvent sceneEvent);
 
 private:
-    engine::Routine LoadScene(int sceneNo, bool showLoading, bool autoReveal, std::function<void()> behindLoading,
-                              engine::Event<>* afterReveal);
+    engine::Routine LoadScene(int sceneNo, bool showLoading, bool autoReveal,
+                              std::function<void()> behindLoading, std::function<void()> afterReveal);
 };
 
 }  // namespace Zavrin

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Statics.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace NEL::AssetCatalogHelper {

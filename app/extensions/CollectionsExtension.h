@@ -2,8 +2,8 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/core/Error.h"
-#include "engine/core/Random.h"
+#include "engine/base/Error.h"
+#include "engine/base/Random.h"
 
 namespace Library::Extensions {
 

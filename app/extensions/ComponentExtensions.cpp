@@ -1,6 +1,6 @@
 #include "app/extensions/ComponentExtensions.h"
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 
 namespace Library::Extensions {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "engine/base/Error.h"
+#include "engine/base/Format.h"
 #include "engine/core/Component.h"
-#include "engine/core/Error.h"
-#include "engine/core/Format.h"
 
 namespace Library::Extensions {
 

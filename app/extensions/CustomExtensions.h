@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Random.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 
 // The global shuffle: Fisher-Yates from the end, drawing from the app's one random generator.
 class CustomExtensions {

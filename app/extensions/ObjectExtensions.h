@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Object.h"
 
 namespace Library::Extensions {

@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace NEL::GameUtils {

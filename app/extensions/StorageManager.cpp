@@ -5,8 +5,8 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/math/Vector3.h"
 
 namespace Library::Extensions {

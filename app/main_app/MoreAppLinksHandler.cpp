@@ -1,7 +1,7 @@
 #include "app/main_app/MoreAppLinksHandler.h"
 
 #include "app/Zavrin/PluginManager.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Sprite.h"

@@ -2,8 +2,8 @@
 
 #include "app/Zavrin/Modules/SystemBack/Scripts/SystemBackHandler.h"
 #include "app/Zavrin/PluginManager.h"
+#include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/reflect/TypeRegistry.h"

@@ -1,23 +1,15 @@
 #include "app/main_app/NewGamePopupHandler.h"
 
-#include "app/YolBase/Core/Scripts/GameSequenceHandler.h"
-#include "app/Zavrin/Modules/Analytics/AnalyticsEvents.h"
-#include "app/Zavrin/Modules/Analytics/AnalyticsHandler.h"
 #include "app/Zavrin/PluginManager.h"
-#include "app/main_app/SelectionRecords.h"
+#include "app/main_app/ChosenGame.h"
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
 
 namespace NewPopupPanel {
 
-using YolBase::Core::Scripts::GameSequenceHandler;
-using YolBase::MainApp::SelectionScenePreference;
-using YolBase::MainApp::SubSelectionScenePreference;
 using Zavrin::Modules::AudioHandler::CommonSound;
-using Zavrin::Modules::Firebase::Analytics::AnalyticsEvents;
-using Zavrin::Modules::Firebase::Analytics::AnalyticsHandler;
 
 void NewGamePopupHandler::Awake() {
     if (newPopupGamePanel) newPopupGamePanel->SetActive(PluginManager::isPannelActive);
@@ -41,28 +33,11 @@ void NewGamePopupHandler::Start() {
 }
 
 void NewGamePopupHandler::SetGameSceneData(const ButtonData& buttonData) {
-    PluginManager* hub = PluginManager::Instance();
-    int buildIndex = -1;
-    if (buttonData.Is3dGame) {
-        auto found = PluginManager::SceneDictionary.find(buttonData.TemplateName);
-        if (found == PluginManager::SceneDictionary.end()) {
-            engine::Log::Error("NewGamePopupHandler: the 3D game \"" + buttonData.TemplateName +
-                               "\" is not a scene of the build; nothing is opened.");
-            return;
-        }
-        buildIndex = found->second;
-    }
-    if (!SelectionScenePreference::CategoryData) SelectionScenePreference::CategoryData.emplace();
-    SelectionScenePreference::CategoryData->categoryName = buttonData.TemplateName;
-    AnalyticsHandler::LogEvent(AnalyticsEvents::SubCategorySelected(buttonData.TemplateName));
-    SubSelectionScenePreference::GameIndex = -1;
-    if (buttonData.Is3dGame) {
-        if (hub) hub->SwitchScene(buildIndex, nullptr, nullptr);
-        GameSequenceHandler::rateUsCounter += 1;
-    } else if (hub) {
-        hub->SwitchSceneAndWait(GameScenes::GameScene, true, nullptr, nullptr);
-    }
-    if (hub) hub->PlaySound(CommonSound::ButtonClick);
+    // A pick opens the game as a selection-screen button does.
+    if (!YolBase::MainApp::OpenChosenGame("NewGamePopupHandler",
+                                          {buttonData.TemplateName, buttonData.Is3dGame},
+                                          PluginManager::SceneDictionary))
+        return;
     if (newPopupGamePanel) newPopupGamePanel->SetActive(false);
 }
 

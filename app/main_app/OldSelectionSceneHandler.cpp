@@ -5,8 +5,8 @@
 #include "app/Zavrin/PluginManager.h"
 #include "app/main_app/SelectionButtonHandler.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace YolBase::MainApp {

@@ -8,8 +8,8 @@
 #include "app/extensions/AssetCatalogHelper.h"
 #include "app/main_app/SubSelectionButtonHandler.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace YolBase::MainApp {

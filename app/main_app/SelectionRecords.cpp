@@ -1,6 +1,6 @@
 #include "app/main_app/SelectionRecords.h"
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace YolBase::MainApp {
@@ -9,6 +9,7 @@ ENGINE_STATICS_RESET(SelectionRecords) {
     SelectionScenePreference::CategoryData.reset();
     SubSelectionScenePreference::GameData.reset();
     SubSelectionScenePreference::GameIndex = 0;
+    RateUsRecord::rateUsCounter = 0;
 }
 
 }  // namespace YolBase::MainApp

@@ -27,6 +27,13 @@ struct SelectionScenePreference {
     static inline std::optional<SelectionSceneData::CategoryData> CategoryData;
 };
 
+// Games opened since the rate-us dialog was last offered, shared by the menus and the game flow:
+// +1 when a sequence's first mini-game is revealed, at the endless driver's start and on a 3D
+// game choice; back to 0 when a sequence ends or the dialog is offered.
+struct RateUsRecord {
+    static inline int rateUsCounter = 0;
+};
+
 struct SubSelectionScenePreference {
     static inline std::optional<SubSelectionSceneData::GameData> GameData;
     // -1 when the game was opened directly rather than from a sub-selection menu.

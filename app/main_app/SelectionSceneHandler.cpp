@@ -2,24 +2,23 @@
 
 #include <filesystem>
 
-#include "app/YolBase/Core/Scripts/GameSequenceHandler.h"
 #include "app/Zavrin/Modules/Ads/Scripts/AdsHandler.h"
 #include "app/Zavrin/Modules/Analytics/AnalyticsEvents.h"
 #include "app/Zavrin/Modules/Analytics/AnalyticsHandler.h"
 #include "app/Zavrin/Modules/SystemBack/Scripts/SystemBackHandler.h"
 #include "app/Zavrin/PluginManager.h"
+#include "app/main_app/ChosenGame.h"
 #include "app/main_app/SelectionRecords.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
+#include "engine/base/Time.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace MainApp::Scripts {
 
-using YolBase::Core::Scripts::GameSequenceHandler;
 using YolBase::MainApp::SelectionScenePreference;
 using YolBase::MainApp::SubSelectionScenePreference;
 using Zavrin::Modules::AudioHandler::CommonSound;
@@ -83,50 +82,24 @@ void SelectionSceneHandler::HandleReturnFrom3dGame() {
     _3dGameLoaded = false;
     AnalyticsHandler::LogEvent(
         AnalyticsEvents::TimeSpentIn3DGame(engine::Time::time - _3dGameStartTime, _3dGameName));
-    if (GameSequenceHandler::rateUsCounter > 2) {
-        GameSequenceHandler::rateUsCounter = 0;
+    if (YolBase::MainApp::RateUsRecord::rateUsCounter > 2) {
+        YolBase::MainApp::RateUsRecord::rateUsCounter = 0;
         if (auto* hub = PluginManager::Instance()) hub->ShowRateUsDialog();
         engine::Log::Info("RateUs call on back press");
     }
 }
 
 void SelectionSceneHandler::SetGameSceneData(const ButtonData& buttonData) {
-    PluginManager* hub = PluginManager::Instance();
-    int buildIndex = -1;
-    if (!buttonData.IsSubSelection && buttonData.Is3dGame) {
-        // Looked up first: a 3D game without a build scene must leave no trace in the records.
-        auto found = _sceneDictionary.find(buttonData.TemplateName);
-        if (found == _sceneDictionary.end()) {
-            engine::Log::Error("SelectionSceneHandler: the 3D game \"" + buttonData.TemplateName +
-                               "\" is not a scene of the build; nothing is opened.");
-            return;
-        }
-        buildIndex = found->second;
-    }
-
-    if (!SelectionScenePreference::CategoryData) SelectionScenePreference::CategoryData.emplace();
-    SelectionScenePreference::CategoryData->categoryName = buttonData.TemplateName;
-
-    if (buttonData.IsSubSelection) {
-        AnalyticsHandler::LogEvent(AnalyticsEvents::CategorySelected(buttonData.TemplateName));
-        if (hub) {
-            hub->SwitchSceneAndWait(GameScenes::SubSelectionScene, true, nullptr, nullptr);
-            hub->PlaySound(CommonSound::ButtonClick);
-        }
+    if (!buttonData.IsSubSelection) {
+        YolBase::MainApp::OpenChosenGame("SelectionSceneHandler",
+                                         {buttonData.TemplateName, buttonData.Is3dGame}, _sceneDictionary);
         return;
     }
-
-    AnalyticsHandler::LogEvent(AnalyticsEvents::SubCategorySelected(buttonData.TemplateName));
-    SubSelectionScenePreference::GameIndex = -1;
-    if (buttonData.Is3dGame) {
-        _3dGameName = buttonData.TemplateName;
-        _3dGameLoaded = true;
-        _3dGameStartTime = engine::Time::time;
-        if (hub) hub->SwitchScene(buildIndex, nullptr, nullptr);
-        GameSequenceHandler::rateUsCounter += 1;
-        if (hub) hub->PlaySound(CommonSound::ButtonClick);
-    } else if (hub) {
-        hub->SwitchSceneAndWait(GameScenes::GameScene, true, nullptr, nullptr);
+    if (!SelectionScenePreference::CategoryData) SelectionScenePreference::CategoryData.emplace();
+    SelectionScenePreference::CategoryData->categoryName = buttonData.TemplateName;
+    AnalyticsHandler::LogEvent(AnalyticsEvents::CategorySelected(buttonData.TemplateName));
+    if (PluginManager* hub = PluginManager::Instance()) {
+        hub->SwitchSceneAndWait(GameScenes::SubSelectionScene, true, nullptr, nullptr);
         hub->PlaySound(CommonSound::ButtonClick);
     }
 }

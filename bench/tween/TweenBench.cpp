@@ -5,9 +5,9 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/base/Time.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/testing/World.h"

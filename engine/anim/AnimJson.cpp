@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/JsonDepth.h"
-#include "engine/core/Log.h"
+#include "engine/base/JsonDepth.h"
+#include "engine/base/Log.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/reflect/Codec.h"

@@ -8,7 +8,7 @@
 
 #include "engine/anim/AnimJson.h"
 #include "engine/anim/AssetReadContext.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/reflect/TypeRegistry.h"
 

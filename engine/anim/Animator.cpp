@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "engine/anim/ClipBinding.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
+#include "engine/base/Time.h"
 #include "engine/core/FrameHooks.h"
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 
 #include "engine/anim/AnimJson.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/reflect/Codec.h"
 

@@ -1,6 +1,6 @@
 #include "engine/anim/AssetReadContext.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/data/SceneLoader.h"
 

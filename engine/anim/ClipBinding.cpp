@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AssetReadContext.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine::anim {

@@ -6,13 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonDepth.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
+#include "engine/base/Time.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/JsonDepth.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Time.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/data/TemplateAsset.h"
 

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "engine/assets/AssetCatalog.h"
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/data/TemplateAsset.h"
 

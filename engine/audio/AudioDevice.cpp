@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 
 namespace engine {
 namespace {

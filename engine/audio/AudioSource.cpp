@@ -1,8 +1,8 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/base/Time.h"
 #include "engine/core/FrameHooks.h"
-#include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {

@@ -1,10 +1,10 @@
 #include "engine/core/Object.h"
 
+#include <functional>
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include <functional>
 
 namespace engine {
 

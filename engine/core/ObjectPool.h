@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 
 namespace engine {
 

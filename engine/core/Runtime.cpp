@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 namespace engine {

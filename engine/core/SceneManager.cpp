@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Statics.h"
 
 namespace engine {
 namespace {

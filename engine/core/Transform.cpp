@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Mathf.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace engine::data {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
+#include "engine/base/Log.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"

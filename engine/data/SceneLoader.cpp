@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonDepth.h"
+#include "engine/base/Log.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/JsonDepth.h"
-#include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Statics.h"
+#include "engine/base/Time.h"
 #include "engine/core/AsyncOperation.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Time.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/host/FrameLoop.h"

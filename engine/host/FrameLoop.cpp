@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/base/Statics.h"
+#include "engine/base/Time.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <sstream>
 
-#include "engine/core/JsonDepth.h"
-#include "engine/core/Log.h"
+#include "engine/base/JsonDepth.h"
+#include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/host/FrameLoop.h"

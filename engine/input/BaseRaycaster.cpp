@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/Statics.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Statics.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/core/FrameHooks.h"
-#include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
-#include "engine/core/Statics.h"
 #include "engine/input/BaseRaycaster.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/input/PointerInputModule.h"

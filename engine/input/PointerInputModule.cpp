@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/ExecuteEvents.h"
 #include "engine/input/Input.h"

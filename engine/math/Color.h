@@ -1,7 +1,7 @@
 #pragma once
 #include <iosfwd>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector4.h"
 

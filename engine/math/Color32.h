@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <iosfwd>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 

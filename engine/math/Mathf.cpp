@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/math/SmoothDampStep.h"
+
 namespace engine {
 
 float Mathf::Repeat(float t, float length) {
@@ -34,25 +36,8 @@ float Mathf::MoveTowardsAngle(float current, float target, float maxDelta) {
 
 float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                         float deltaTime) {
-    if (!(deltaTime > 0.0f)) return current;
-    smoothTime = Max(0.0001f, smoothTime);
-    // Critically damped spring, integrated with a Padé approximation of exp(-omega * dt).
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    float originalTarget = target;
-    float maxChange = maxSpeed * smoothTime;
-    float change = Clamp(current - target, -maxChange, maxChange);
-    target = current - change;
-    float temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * decay;
-    float output = target + (change + temp) * decay;
-    // Never pass the target: land on it and stop.
-    if ((originalTarget - current > 0.0f) == (output > originalTarget)) {
-        output = originalTarget;
-        currentVelocity = 0.0f;
-    }
-    return output;
+    return detail::SmoothDampStep(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime,
+                                  [](float a, float b) { return a * b; });
 }
 
 float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,

@@ -5,7 +5,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <glm/matrix.hpp>
 #include <ostream>
 
-#include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

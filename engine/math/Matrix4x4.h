@@ -1,7 +1,7 @@
 #pragma once
 #include <iosfwd>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"

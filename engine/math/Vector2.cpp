@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "engine/math/SmoothDampStep.h"
+
 namespace engine {
 
 Vector2 Vector2::normalized() const {
@@ -36,25 +38,7 @@ Vector2 Vector2::ClampMagnitude(Vector2 vector, float maxLength) {
 
 Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
-    if (!(deltaTime > 0.0f)) return current;
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    Vector2 originalTarget = target;
-    Vector2 change = current - target;
-    float maxChange = maxSpeed * smoothTime;
-    float sqrChange = change.sqrMagnitude();
-    if (sqrChange > maxChange * maxChange) change = change / std::sqrt(sqrChange) * maxChange;
-    target = current - change;
-    Vector2 temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * decay;
-    Vector2 output = target + (change + temp) * decay;
-    if (Dot(originalTarget - current, output - originalTarget) > 0.0f) {
-        output = originalTarget;
-        currentVelocity = zero;
-    }
-    return output;
+    return detail::SmoothDampStep(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime, Dot);
 }
 
 std::ostream& operator<<(std::ostream& out, Vector2 v) {

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "engine/math/SmoothDampStep.h"
+
 namespace engine {
 
 Vector3 Vector3::normalized() const {
@@ -71,25 +73,7 @@ Vector3 Vector3::ProjectOnPlane(Vector3 vector, Vector3 planeNormal) {
 
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
-    if (!(deltaTime > 0.0f)) return current;
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    Vector3 originalTarget = target;
-    Vector3 change = current - target;
-    float maxChange = maxSpeed * smoothTime;
-    float sqrChange = change.sqrMagnitude();
-    if (sqrChange > maxChange * maxChange) change = change / std::sqrt(sqrChange) * maxChange;
-    target = current - change;
-    Vector3 temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * decay;
-    Vector3 output = target + (change + temp) * decay;
-    if (Dot(originalTarget - current, output - originalTarget) > 0.0f) {
-        output = originalTarget;
-        currentVelocity = zero;
-    }
-    return output;
+    return detail::SmoothDampStep(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime, Dot);
 }
 
 std::ostream& operator<<(std::ostream& out, Vector3 v) {

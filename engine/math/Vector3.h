@@ -2,8 +2,8 @@
 #include <cmath>
 #include <iosfwd>
 
-#include "engine/core/Error.h"
-#include "engine/core/Time.h"
+#include "engine/base/Error.h"
+#include "engine/base/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector2.h"
 

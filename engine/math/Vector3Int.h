@@ -4,7 +4,7 @@
 #include <functional>
 #include <iosfwd>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <iosfwd>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 

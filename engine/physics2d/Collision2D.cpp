@@ -1,6 +1,6 @@
 #include "engine/physics2d/Collision2D.h"
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"

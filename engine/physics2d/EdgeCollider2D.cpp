@@ -1,7 +1,7 @@
 #include "engine/physics2d/EdgeCollider2D.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/physics2d/ShapeGeometry2D.h"
 #include "engine/reflect/TypeRegistry.h"
 // The math codecs build on the registry, so they come after it.

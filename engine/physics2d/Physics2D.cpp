@@ -5,11 +5,11 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/base/Statics.h"
+#include "engine/base/Time.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProjectSettings.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics2d/Collider2D.h"

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/reflect/TypeRegistry.h"
 

@@ -6,8 +6,8 @@
 
 #include <box2d/b2_distance.h>
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -761,8 +761,7 @@ void PhysicsWorld2D::PostStep(float) {
 }
 
 PhysicsWorld2D::PairKey PhysicsWorld2D::KeyOf(const Collider2D& a, const Collider2D& b) {
-    int x = a.GetInstanceID(), y = b.GetInstanceID();
-    return x < y ? PairKey{x, y} : PairKey{y, x};
+    return physics::ContactPairKeyOf(a.GetInstanceID(), b.GetInstanceID());
 }
 
 PhysicsWorld2D::Pair& PhysicsWorld2D::FindOrAddPair(Collider2D& x, Collider2D& y, bool trigger) {
@@ -791,8 +790,18 @@ PhysicsWorld2D::Pair& PhysicsWorld2D::FindOrAddPair(Collider2D& x, Collider2D& y
 
 bool PhysicsWorld2D::TriggerEligible(const Collider2D& a, const Collider2D& b) const {
     if (!LayersCollide(a.builtLayer_, b.builtLayer_) || PairIgnored(a, b)) return false;
-    auto moving = [](const Collider2D& c) { return c.body_ && c.body_->GetType() != b2_staticBody; };
-    return moving(a) || moving(b);
+    auto kind = [](const Collider2D& c) {
+        if (!c.body_) return physics::BodyKind::None;
+        switch (c.body_->GetType()) {
+            case b2_dynamicBody:
+                return physics::BodyKind::Dynamic;
+            case b2_kinematicBody:
+                return physics::BodyKind::Kinematic;
+            default:
+                return physics::BodyKind::None;
+        }
+    };
+    return physics::PairReportsTrigger(kind(a), a.isTrigger_, kind(b), b.isTrigger_);
 }
 
 void PhysicsWorld2D::AddTriggerPairs(Collider2D& trigger) {

@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector2.h"
+#include "engine/physics/ContactRule.h"
 #include "engine/physics2d/ColliderDistance2D.h"
 #include "engine/physics2d/ContactPoint2D.h"
 #include "engine/physics2d/RaycastHit2D.h"
@@ -129,7 +130,7 @@ private:
         Vector2 velocityA, velocityB;
         std::vector<ContactPoint2D> points;
     };
-    using PairKey = std::pair<int, int>;
+    using PairKey = physics::ContactPairKey;
     static PairKey KeyOf(const Collider2D& a, const Collider2D& b);
 
     void CreateWorld();

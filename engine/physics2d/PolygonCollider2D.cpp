@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics2d/ShapeGeometry2D.h"
 #include "engine/reflect/TypeRegistry.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics3d/PhysicsWorld.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/MathCodecs.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics3d/ControllerColliderHit.h"
 #include "engine/physics3d/Physics.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics3d/PhysicsWorld.h"
 #include "engine/reflect/TypeRegistry.h"

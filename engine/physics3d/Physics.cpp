@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Time.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/ProjectSettings.h"
-#include "engine/core/Time.h"
 #include "engine/physics3d/Collider.h"
 #include "engine/physics3d/PhysicsWorld.h"
 #include "engine/reflect/TypeRegistry.h"

@@ -7,11 +7,11 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
 #include "engine/physics3d/CharacterController.h"
 #include "engine/physics3d/Collider.h"
@@ -22,14 +22,6 @@
 #include "engine/physics3d/Rigidbody.h"
 
 namespace engine::physics3d {
-
-bool PairReportsCollision(BodyKind a, bool triggerA, BodyKind b, bool triggerB) {
-    return !triggerA && !triggerB && (a == BodyKind::Dynamic || b == BodyKind::Dynamic);
-}
-
-bool PairReportsTrigger(BodyKind a, bool triggerA, BodyKind b, bool triggerB) {
-    return (triggerA || triggerB) && (a != BodyKind::None || b != BodyKind::None);
-}
 
 ColliderShape::ColliderShape() = default;
 ColliderShape::~ColliderShape() = default;
@@ -1000,7 +992,7 @@ void PhysicsWorld::ReportContacts() {
         std::vector<ContactPoint> points;  // as seen from a
         Vector3 impulse;
     };
-    std::map<std::pair<int, int>, Current> current;
+    std::map<physics::ContactPairKey, Current> current;
     int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
@@ -1016,7 +1008,8 @@ void PhysicsWorld::ReportContacts() {
             bool swapped = c0->GetInstanceID() > c1->GetInstanceID();
             Collider* a = swapped ? c1 : c0;
             Collider* b = swapped ? c0 : c1;
-            auto [it, inserted] = current.try_emplace({a->GetInstanceID(), b->GetInstanceID()});
+            auto [it, inserted] =
+                current.try_emplace(physics::ContactPairKeyOf(a->GetInstanceID(), b->GetInstanceID()));
             Current& pair = it->second;
             if (inserted) {
                 pair.a = a;

@@ -10,6 +10,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Bounds.h"
+#include "engine/physics/ContactRule.h"
 #include "engine/physics3d/BulletMath.h"
 #include "engine/physics3d/RigidbodyConstraints.h"
 
@@ -23,14 +24,9 @@ struct RaycastHit;
 
 namespace engine::physics3d {
 
-// How a collider takes part in contact reports: through no body (static), a kinematic body
-// (a CharacterController counts as one) or a dynamic body.
-enum class BodyKind { None, Kinematic, Dynamic };
-
-// The contact rule, the same in 2D and 3D: collisions need a dynamic body on either side;
-// trigger contacts need a trigger on either side and a body of any kind on either side.
-bool PairReportsCollision(BodyKind a, bool triggerA, BodyKind b, bool triggerB);
-bool PairReportsTrigger(BodyKind a, bool triggerA, BodyKind b, bool triggerB);
+using physics::BodyKind;
+using physics::PairReportsCollision;
+using physics::PairReportsTrigger;
 
 // A built Bullet shape with the storage it reads. Owned by its collider.
 struct ColliderShape {
@@ -240,7 +236,7 @@ private:
         Ref<Collider> b;
         bool trigger = false;
     };
-    std::map<std::pair<int, int>, PairState> pairs_;
+    std::map<physics::ContactPairKey, PairState> pairs_;
 };
 
 }  // namespace engine::physics3d

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Screen.h"
 

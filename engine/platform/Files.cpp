@@ -12,8 +12,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 
 namespace engine {
 namespace fs = std::filesystem;

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "engine/core/JsonDepth.h"
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/JsonDepth.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Files.h"
 #include "engine/routine/MainThreadDispatcher.h"

@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "engine/core/JsonDepth.h"
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Time.h"
+#include "engine/base/JsonDepth.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
+#include "engine/base/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 

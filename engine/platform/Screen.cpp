@@ -1,6 +1,6 @@
 #include "engine/platform/Screen.h"
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace engine {
 

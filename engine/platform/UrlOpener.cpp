@@ -9,8 +9,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 
 extern char** environ;
 

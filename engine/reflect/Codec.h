@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/event/Event.h"

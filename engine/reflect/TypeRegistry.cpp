@@ -2,8 +2,8 @@
 
 #include <set>
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 
 namespace engine::reflect {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Statics.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/platform/Screen.h"

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/CommandBuffer.h"
 #include "engine/render/ImageCodec.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/core/Format.h"
+#include "engine/base/Format.h"
 
 namespace engine {
 

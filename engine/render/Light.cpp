@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {

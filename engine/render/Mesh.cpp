@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/MeshFileReader.h"

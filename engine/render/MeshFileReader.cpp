@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/JsonDepth.h"
+#include "engine/base/JsonDepth.h"
 #include "engine/math/ColorUtility.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Mesh.h"

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

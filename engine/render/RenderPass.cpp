@@ -4,11 +4,11 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "engine/base/Statics.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/base/Statics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture2D.h"
 

@@ -5,9 +5,9 @@
 #include <mutex>
 #include <set>
 
-#include "engine/core/Format.h"
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/render/BuiltinShaders.h"
 
 namespace engine {

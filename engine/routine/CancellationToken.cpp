@@ -8,7 +8,7 @@
 #include <queue>
 #include <thread>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 
 namespace engine {
 namespace {

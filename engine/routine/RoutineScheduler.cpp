@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
+#include "engine/base/Time.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #include "engine/routine/Task.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
+#include "engine/base/Time.h"
 
 namespace engine::detail {
 

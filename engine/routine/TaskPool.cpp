@@ -4,7 +4,7 @@
 #include <deque>
 #include <thread>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace engine {
 namespace {

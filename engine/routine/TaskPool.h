@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/routine/CancellationToken.h"
 #include "engine/routine/MainThreadDispatcher.h"
 

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <random>
 
+#include "engine/base/Random.h"
+#include "engine/base/Statics.h"
+#include "engine/base/Time.h"
 #include "engine/core/ProjectSettings.h"
-#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Time.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/host/FrameLoop.h"

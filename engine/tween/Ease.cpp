@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine::tween {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/TweenManager.h"
 

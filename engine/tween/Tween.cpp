@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Error.h"
-#include "engine/core/Log.h"
+#include "engine/base/Error.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/TweenManager.h"

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Time.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Time.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenId.h"
 #include "engine/tween/TweenPlugin.h"

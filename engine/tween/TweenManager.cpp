@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/base/Statics.h"
+#include "engine/base/Time.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Time.h"
 
 namespace engine::tween {
 

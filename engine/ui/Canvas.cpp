@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/math/Mathf.h"
 #include "engine/platform/Screen.h"

@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Statics.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Statics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderPass.h"
@@ -18,8 +18,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/reflect/TypeRegistry.h"
 

@@ -1,7 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/MathCodecs.h"
 #include "engine/reflect/TypeRegistry.h"

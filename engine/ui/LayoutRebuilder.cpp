@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/base/Statics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
 #include "engine/ui/ILayoutController.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/ILayoutSelfController.h"

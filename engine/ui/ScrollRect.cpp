@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/math/Mathf.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -12,26 +12,6 @@
 #include "engine/ui/RectTransformUtility.h"
 
 namespace engine {
-namespace {
-
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * e;
-    float result = target + (change + temp) * e;
-    if ((target - current > 0.0f) == (result > target)) {
-        result = target;
-        velocity = 0.0f;
-    }
-    return result;
-}
-
-}  // namespace
-
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = viewport.get()) return v;
     return dynamic_cast<RectTransform*>(&const_cast<ScrollRect*>(this)->transform());
@@ -211,7 +191,7 @@ void ScrollRect::LateUpdate() {
             float& v = axis == 0 ? velocity_.x : velocity_.y;
             const float o = axis == 0 ? offset.x : offset.y;
             if (movementType == MovementType::Elastic && o != 0.0f) {
-                p = SmoothDamp(p, p + o, v, elasticity, dt);
+                p = Mathf::SmoothDamp(p, p + o, v, elasticity, Mathf::Infinity, dt);
                 if (std::fabs(v) < 1.0f) v = 0.0f;
             } else if (inertia) {
                 v *= std::pow(decelerationRate, dt);

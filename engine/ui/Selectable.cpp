@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"

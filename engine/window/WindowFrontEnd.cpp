@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/host/AppHost.h"
 #include "engine/host/FrameLoop.h"
 #include "engine/host/ScriptPlayer.h"

@@ -1,6 +1,6 @@
 #include "libs/paint/PaintController.h"
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace libs::paint {

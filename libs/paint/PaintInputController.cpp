@@ -1,6 +1,6 @@
 #include "libs/paint/PaintInputController.h"
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "libs/paint/PaintManager.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
+#include "engine/base/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Units.h"
 #include "engine/reflect/TypeRegistry.h"

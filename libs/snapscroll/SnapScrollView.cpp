@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"

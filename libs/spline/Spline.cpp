@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "libs/spline/BezierPath.h"

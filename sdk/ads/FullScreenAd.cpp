@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/routine/MainThreadDispatcher.h"
 #include "sdk/ads/MobileAds.h"

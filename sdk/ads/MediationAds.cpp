@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/platform/Device.h"
 #include "engine/routine/MainThreadDispatcher.h"
 #include "sdk/ads/AdSize.h"

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <mutex>
 
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "sdk/common/SdkScript.h"
 
 namespace sdk::ads {

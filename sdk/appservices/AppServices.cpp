@@ -1,7 +1,7 @@
 #include "sdk/appservices/AppServices.h"
 
-#include "engine/core/Error.h"
-#include "engine/core/Log.h"
+#include "engine/base/Error.h"
+#include "engine/base/Log.h"
 #include "sdk/common/SdkScript.h"
 #include "sdk/common/SdkTasks.h"
 

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 
 namespace sdk::appservices {
 namespace {

@@ -7,9 +7,9 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/core/Error.h"
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Error.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/platform/Device.h"
 #include "sdk/common/SdkScript.h"
 #include "sdk/common/SdkTasks.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
+#include "engine/base/Time.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/input/EventSystem.h"
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/routine/MainThreadDispatcher.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/Statics.h"
 #include "engine/core/FrameHooks.h"
-#include "engine/core/Statics.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderPass.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <mutex>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/routine/MainThreadDispatcher.h"
 #include "engine/routine/TaskPool.h"
 #include "sdk/common/SdkRun.h"

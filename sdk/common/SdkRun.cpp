@@ -3,7 +3,7 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace sdk::common {
 namespace {

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <memory>
 
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/platform/Application.h"
 #include "sdk/common/AdOverlay.h"
 #include "sdk/common/DeliveryQueue.h"

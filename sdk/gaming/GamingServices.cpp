@@ -4,9 +4,9 @@
 #include <cctype>
 #include <mutex>
 
-#include "engine/core/Error.h"
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Error.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "sdk/common/SdkScript.h"
 #include "sdk/common/SdkTasks.h"
 

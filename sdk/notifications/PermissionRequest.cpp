@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "sdk/common/DeliveryQueue.h"
 #include "sdk/common/SdkScript.h"
 

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <set>
 
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/platform/Device.h"
 #include "sdk/common/DeliveryQueue.h"
 #include "sdk/common/SdkScript.h"

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/core/Format.h"
+#include "engine/base/Format.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/FontAtlas.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "tools/artgen/ArtGenerator.h"
 
 int main(int argc, char** argv) {

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <exception>
 
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/platform/web/NetworkThread.h"
 #include "engine/routine/MainThreadDispatcher.h"
 

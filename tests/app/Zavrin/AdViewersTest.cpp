@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Zavrin/AppConnections.h"
 #include "app/Zavrin/Modules/Ads/Scripts/AdMobBannerAdViewer.h"
 #include "app/Zavrin/Modules/Ads/Scripts/AdMobInterstitialAdViewer.h"
 #include "app/Zavrin/Modules/Ads/Scripts/AdsHandler.h"
@@ -7,8 +8,8 @@
 #include "app/Zavrin/Modules/Ads/Scripts/IronSourceInterstitialAdViewer.h"
 #include "app/Zavrin/Modules/Ads/Scripts/RewardedAdViewer.h"
 #include "app/Zavrin/Modules/IronSource/Scripts/IronSourceAdsViewer.h"
+#include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "sdk/ads/BannerView.h"
 #include "sdk/ads/InterstitialAd.h"
@@ -63,13 +64,13 @@ struct AdViewersTest : ::testing::Test {
         consent = &modules.AddComponent<StandInModule>();
         adMob = &modules.AddComponent<StandInModule>();
         engine::Ref<StandInModule> consentRef(consent), adMobRef(adMob);
-        AdsHandler::startupModules.consentFormInitialized = [consentRef] {
+        Zavrin::AppConnections::Set(&Zavrin::AppConnections::consentFormInitialized, [consentRef] {
             return consentRef && consentRef->IsInitialized;
-        };
-        AdsHandler::startupModules.adMobInitialized = [adMobRef] {
+        });
+        Zavrin::AppConnections::Set(&Zavrin::AppConnections::adMobInitialized, [adMobRef] {
             return adMobRef && adMobRef->IsInitialized;
-        };
-        AdsHandler::startupModules.ironSourceInitialized = [this] { return ironSource; };
+        });
+        Zavrin::AppConnections::Set(&Zavrin::AppConnections::ironSourceInitialized, [this] { return ironSource; });
         auto& object = world.Create("Ads");
         ads = &object.AddComponent<AdsHandler>();
         ads->HasBannerAds = true;
@@ -327,7 +328,7 @@ TEST_F(AdViewersTest, TheSecondNetworksBannerDoesNothing) {
 
 TEST_F(AdViewersTest, RewardedAdsNeverLoadWithoutTheFirstNetworksModule) {
     // The second network's region: ready through its module, the first network's module absent.
-    AdsHandler::startupModules.adMobInitialized = nullptr;
+    Zavrin::AppConnections::Set(&Zavrin::AppConnections::adMobInitialized, nullptr);
     consent->IsInitialized = true;
     ironSource = true;
     auto& viewer = Viewer<RewardedAdViewer>();

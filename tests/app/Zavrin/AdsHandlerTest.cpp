@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "app/Zavrin/AppConnections.h"
 #include "app/Zavrin/Modules/Ads/Scripts/AdsHandler.h"
+#include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/host/FrameLoop.h"
 #include "engine/platform/Device.h"
 #include "engine/testing/World.h"
@@ -10,6 +13,15 @@
 using Zavrin::Modules::Ads::Scripts::AdsHandler;
 
 namespace {
+
+void InstallStartupModules(std::function<bool()> consent, std::function<bool()> adMob,
+                           std::function<bool()> ironSource) {
+    Zavrin::AppConnections connections;
+    connections.consentFormInitialized = std::move(consent);
+    connections.adMobInitialized = std::move(adMob);
+    connections.ironSourceInitialized = std::move(ironSource);
+    Zavrin::AppConnections::Install(std::move(connections));
+}
 
 struct FakeBanner : Zavrin::Modules::Ads::Scripts::BannerAdViewer {
     int shows = 0;
@@ -38,8 +50,8 @@ struct AdsHandlerTest : ::testing::Test {
     FakeInterstitial* interstitial = nullptr;
 
     AdsHandlerTest() {
-        AdsHandler::startupModules = {[this] { return consent; }, [this] { return adMob; },
-                                      [this] { return ironSource; }};
+        InstallStartupModules([this] { return consent; }, [this] { return adMob; },
+                              [this] { return ironSource; });
         auto& object = world.Create("Ads");
         ads = &object.AddComponent<AdsHandler>();
         banner = &object.AddComponent<FakeBanner>();
@@ -84,8 +96,8 @@ TEST(AdsReadiness, ReadinessNeedsConsentAndTheFirstNetworkOrTheSecondNetwork) {
         SCOPED_TRACE(::testing::Message() << c.consent << c.adMob << c.ironSource);
         engine::testing::World fresh;
         bool consentFlag = c.consent, adMobFlag = c.adMob, ironFlag = c.ironSource;
-        AdsHandler::startupModules = {[&] { return consentFlag; }, [&] { return adMobFlag; },
-                                      [&] { return ironFlag; }};
+        InstallStartupModules([&] { return consentFlag; }, [&] { return adMobFlag; },
+                              [&] { return ironFlag; });
         auto& front = fresh.Create("Ads").AddComponent<AdsHandler>();
         fresh.Frame(3);
         EXPECT_EQ(front.IsInitialized, c.ready);
@@ -93,7 +105,7 @@ TEST(AdsReadiness, ReadinessNeedsConsentAndTheFirstNetworkOrTheSecondNetwork) {
 }
 
 TEST_F(AdsHandlerTest, MissingStartupModulesCountAsNotInitialised) {
-    AdsHandler::startupModules = {};
+    Zavrin::AppConnections::Install({});
     world.Frame(3);
     EXPECT_FALSE(ads->IsInitialized);
 }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Zavrin/AppConnections.h"
 #include "app/Zavrin/Modules/Analytics/AnalyticsEvents.h"
 #include "app/Zavrin/Modules/Analytics/AnalyticsHandler.h"
 #include "app/Zavrin/Modules/Analytics/AppUsageDataHandler.h"
@@ -28,12 +29,13 @@ struct StandInAppServicesModule : engine::Behaviour {
 struct AnalyticsTest : ::testing::Test {
     engine::testing::World world;
 
-    // Installs the readiness test the app-services module will install: its Instance exists and
-    // is initialised.
+    // Installs a stand-in app-services module's readiness: it exists and is initialised.
     StandInAppServicesModule& InstallModule() {
         auto& module = world.Create("App services").AddComponent<StandInAppServicesModule>();
         engine::Ref<StandInAppServicesModule> ref(&module);
-        AnalyticsHandler::appServicesModuleReady = [ref] { return ref && ref->IsInitialized; };
+        Zavrin::AppConnections connections;
+        connections.appServicesModuleReady = [ref] { return ref && ref->IsInitialized; };
+        Zavrin::AppConnections::Install(std::move(connections));
         return module;
     }
 

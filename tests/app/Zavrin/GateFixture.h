@@ -8,7 +8,7 @@
 #include "app/Zavrin/Modules/Preferences/PreferencesHandler.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Zavrin/Modules/Testing/TestingPluginHandler.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "tests/app/Zavrin/GateFixture.h"
 
 using gatetest::YEAR;

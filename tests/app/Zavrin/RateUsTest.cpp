@@ -5,7 +5,7 @@
 #include "app/Zavrin/Modules/FeedBack/SystemInformation.h"
 #include "app/Zavrin/Modules/RateUs/RateUsDialogHandler.h"
 #include "app/Zavrin/Modules/RateUs/Scripts/TamselRateUsHandler.h"
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/UrlOpener.h"

@@ -1,8 +1,11 @@
 #include "ShellFixture.h"
 
+#include <functional>
+#include <memory>
+
 #include "app/Zavrin/Log.h"
 #include "app/extensions/CustomExtensions.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 
@@ -42,15 +45,17 @@ TEST_F(ShellTest, ASecondHubDestroysItselfAndChangesNothing) {
 TEST_F(ShellTest, SwitchSceneRunsTheCurtainTimeline) {
     bool behind = false;
     float behindAt = -1, loadedAt = -1, revealedAt = -1;
-    engine::Event<> afterReveal;
-    afterReveal.AddListener([&] { revealedAt = engine::Time::time; });
+    auto afterReveal = [&] { revealedAt = engine::Time::time; };
     engine::SceneManager::sceneLoaded.AddListener(
         [&](engine::Scene&, engine::LoadSceneMode) { loadedAt = engine::Time::time; });
     float start = engine::Time::time;
-    hub->SwitchScene(GameScenes::HomeScene, [&] {
-        behind = true;
-        behindAt = engine::Time::time;
-    }, &afterReveal);
+    hub->SwitchScene(
+        GameScenes::HomeScene,
+        [&] {
+            behind = true;
+            behindAt = engine::Time::time;
+        },
+        afterReveal);
     EXPECT_FALSE(hub->IsTouchEnabled()) << "touch is blocked at once";
     EXPECT_TRUE(curtain->activeSelf());
     world.Seconds(0.45f);
@@ -69,9 +74,7 @@ TEST_F(ShellTest, SwitchSceneRunsTheCurtainTimeline) {
 
 TEST_F(ShellTest, SwitchSceneAndWaitKeepsTheCurtainUntilRevealSceneAndNeverRaisesAfterReveal) {
     int raised = 0;
-    engine::Event<> afterReveal;
-    afterReveal.AddListener([&] { ++raised; });
-    hub->SwitchSceneAndWait(GameScenes::SelectionScene, true, nullptr, &afterReveal);
+    hub->SwitchSceneAndWait(GameScenes::SelectionScene, true, nullptr, [&] { ++raised; });
     world.Seconds(3.0f);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "SelectionScene");
     EXPECT_FALSE(hub->IsTouchEnabled()) << "the curtain stays closed until the scene reveals";
@@ -90,6 +93,43 @@ TEST_F(ShellTest, RevealWithNoCurtainClosingDoesNotHang) {
     world.Seconds(0.6f);
     EXPECT_TRUE(hub->IsTouchEnabled());
     EXPECT_TRUE(world.LogContains("no curtain is closing"));
+}
+
+TEST_F(ShellTest, TheCurtainKeepsItsEndActionUntilTheRevealEndsAndDropsItWhenItDies) {
+    using Zavrin::Modules::SceneLoadingHandler::LoadingSceneHandler;
+    auto runs = std::make_shared<int>(0);
+    LoadingSceneHandler::Instance()->StartLoading(
+        Zavrin::Modules::SceneLoadingHandler::LoadingTransitionType::DefaultTransition);
+    world.Seconds(1.0f);
+    {
+        // The caller's copy ends here; the curtain's own copy runs once the reveal is over.
+        std::function<void()> action = [runs] { ++*runs; };
+        LoadingSceneHandler::Instance()->StopLoading(action);
+    }
+    EXPECT_EQ(*runs, 0);
+    world.Seconds(1.0f);
+    EXPECT_EQ(*runs, 1);
+    EXPECT_TRUE(hub->IsTouchEnabled());
+
+    LoadingSceneHandler::Instance()->StartLoading(
+        Zavrin::Modules::SceneLoadingHandler::LoadingTransitionType::DefaultTransition);
+    world.Seconds(1.0f);
+    LoadingSceneHandler::Instance()->StopLoading([runs] { ++*runs; });
+    engine::Object::DestroyImmediate(LoadingSceneHandler::Instance());
+    world.Seconds(1.0f);
+    EXPECT_EQ(*runs, 1) << "a destroyed curtain runs no end action";
+    EXPECT_EQ(runs.use_count(), 1) << "and holds none";
+}
+
+TEST_F(ShellTest, WithoutACurtainTheRevealFreesTouchAndRunsTheEndActionAtOnce) {
+    using Zavrin::Modules::SceneLoadingHandler::LoadingSceneHandler;
+    engine::Object::DestroyImmediate(LoadingSceneHandler::Instance());
+    ASSERT_EQ(LoadingSceneHandler::Instance(), nullptr);
+    hub->BlockTouch(true);
+    int runs = 0;
+    LoadingSceneHandler::RevealOrFreeTouch([&] { ++runs; });
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(hub->IsTouchEnabled());
 }
 
 TEST_F(ShellTest, AFailedLoadRevealsFreesTouchAndKeepsTheCurrentScene) {
@@ -113,9 +153,10 @@ TEST_F(ShellTest, BackKeyDispatchByScene) {
         SystemBackHandler::Scenes scene;
         bool opensQuit;
     };
-    const Case cases[] = {{SystemBackHandler::Scenes::Home, true},        {SystemBackHandler::Scenes::MoreApps, true},
-                          {SystemBackHandler::Scenes::Selection, false},  {SystemBackHandler::Scenes::SubSelection, false},
-                          {SystemBackHandler::Scenes::Game, false},       {SystemBackHandler::Scenes::None, false}};
+    const Case cases[] = {
+        {SystemBackHandler::Scenes::Home, true},       {SystemBackHandler::Scenes::MoreApps, true},
+        {SystemBackHandler::Scenes::Selection, false}, {SystemBackHandler::Scenes::SubSelection, false},
+        {SystemBackHandler::Scenes::Game, false},      {SystemBackHandler::Scenes::None, false}};
     for (const auto& c : cases) {
         int actions = 0;
         SystemBackHandler::SetCurrentPopUp(SystemBackHandler::PopUps::None, nullptr);
@@ -124,7 +165,8 @@ TEST_F(ShellTest, BackKeyDispatchByScene) {
         PressBack();
         EXPECT_EQ(actions, 1) << int(c.scene);
         EXPECT_EQ(quitPanel->activeSelf(), c.opensQuit) << int(c.scene);
-        EXPECT_EQ(SystemBackHandler::_currentPopUp == SystemBackHandler::PopUps::ApplicationQuit, c.opensQuit);
+        EXPECT_EQ(SystemBackHandler::_currentPopUp == SystemBackHandler::PopUps::ApplicationQuit,
+                  c.opensQuit);
     }
 }
 

@@ -13,7 +13,7 @@
 #include "app/Zavrin/Modules/UIEffects/UIFloatingEffect.h"
 #include "app/Zavrin/PluginManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerInputModule.h"

@@ -2,16 +2,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "app/extensions/AssetCatalogHelper.h"
 #include "app/extensions/AssetCatalogInitHandler.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/routine/Routine.h"
 #include "engine/testing/World.h"
@@ -281,4 +283,77 @@ TEST(BundledCatalogue, ItsTemplatesAndTextsLoadByName) {
     // Released while the run is alive: a template must not outlive the world's reset.
     AssetCatalogHelper::OnSceneUnloaded(engine::SceneManager::GetActiveScene());
     EXPECT_FALSE(first->OperationHandle.IsValid());
+}
+
+// Every game a menu button, a sub-selection menu, a play-next suggestion or a sequence names is
+// found: a 3D game as a scene of the build, anything else as a template of the bundled catalogue,
+// by the same first-key-containing-the-name rule the app loads with.
+TEST(BundledCatalogue, EveryMenuButtonsAndSequencesTemplateResolves) {
+    const fs::path source = engine::testing::World::SourceDataPath();
+    auto read = [](const fs::path& path) {
+        std::ifstream in(path);
+        EXPECT_TRUE(in) << path;
+        return in ? nlohmann::json::parse(in) : nlohmann::json();
+    };
+    const auto catalogue = read(source / "catalog/catalog.json");
+    std::set<std::string> buildScenes;
+    const auto build = read(source / "build.json");
+    for (const auto& scene : build.at("scenes"))
+        buildScenes.insert(fs::path(scene.get<std::string>()).stem().string());
+    auto resolves = [&](const std::string& name) {
+        for (const auto& location : catalogue.at("locations")) {
+            if (location.at("type") == "GameObject" &&
+                location.at("key").get<std::string>().find(name) != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+
+    struct Named {
+        std::string name;
+        bool is3d;
+        std::string where;
+    };
+    std::vector<Named> names;
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node,
+                                                                              const std::string& where) {
+        if (node.is_object()) {
+            if (node.contains("TemplateName") && node.at("TemplateName").is_string())
+                names.push_back({node.at("TemplateName"), node.value("Is3dGame", false), where});
+            for (const char* list : {"miniGameTemplateAddresses", "miniGamesGroup"}) {
+                if (node.contains(list))
+                    for (const auto& address : node.at(list)) names.push_back({address, false, where});
+            }
+            // A sub-selection button names its game by its object's name, before " ~ ".
+            if (node.contains("components") && node.contains("name")) {
+                for (const auto& component : node.at("components")) {
+                    if (component.value("type", "") ==
+                        "MainApp.Scripts.SubSelectionScene.SubSelectionButton") {
+                        std::string name = node.at("name");
+                        names.push_back({name.substr(0, name.find(" ~ ")), false, where});
+                    }
+                }
+            }
+            for (const auto& [key, child] : node.items()) walk(child, where);
+        } else if (node.is_array()) {
+            for (const auto& child : node) walk(child, where);
+        }
+    };
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".scene" || extension == ".template")
+            walk(read(entry.path()), entry.path().filename().string());
+        if (extension == ".gamedata") {
+            const auto game = read(entry.path());
+            names.push_back(
+                {game.at("Name"), game.value("Is3dGame", false), entry.path().filename().string()});
+        }
+    }
+    EXPECT_GT(names.size(), 10u) << "the menus and sequences were found";
+    for (const Named& named : names) {
+        if (named.is3d)
+            EXPECT_TRUE(buildScenes.count(named.name)) << named.where << ": 3D game " << named.name;
+        else
+            EXPECT_TRUE(resolves(named.name)) << named.where << ": template " << named.name;
+    }
 }

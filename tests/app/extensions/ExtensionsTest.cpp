@@ -8,7 +8,7 @@
 #include "app/extensions/SingletonComponent.h"
 #include "app/extensions/TransformExtension.h"
 #include "app/extensions/Vector3Extension.h"
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/testing/World.h"

@@ -4,7 +4,7 @@
 #include "app/main_app/MoreAppSceneHandler.h"
 #include "app/main_app/SceneChange.h"
 #include "app/main_app/TestScript.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/platform/PlayerPrefs.h"
 
 using menutest::AnalyticsHandler;

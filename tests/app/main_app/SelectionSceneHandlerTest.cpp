@@ -3,7 +3,7 @@
 #include "app/Zavrin/Modules/SystemBack/Scripts/SystemBackButton.h"
 #include "app/main_app/SelectionRecords.h"
 #include "app/main_app/SelectionSceneHandler.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/platform/UrlOpener.h"
 
 using MainApp::Scripts::SelectionSceneHandler;

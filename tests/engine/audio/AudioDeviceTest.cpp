@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 
 namespace engine {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Format.h"
-#include "engine/core/JsonDepth.h"
+#include "engine/base/Format.h"
+#include "engine/base/JsonDepth.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/AssetLoaders.h"

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "FakeRaycaster.h"
+#include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/host/ScriptPlayer.h"
 #include "engine/input/EventInterfaces.h"

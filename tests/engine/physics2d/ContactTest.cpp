@@ -1,7 +1,7 @@
 #include <stdexcept>
 
+#include "engine/base/Time.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Time.h"
 #include "engine/physics2d/Collision2D.h"
 #include "tests/engine/physics2d/Physics2DFixture.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "PhysicsTestKit.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/physics3d/CharacterController.h"
 #include "engine/physics3d/MeshCollider.h"
 #include "engine/physics3d/Physics.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformTestSupport.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Files.h"
 

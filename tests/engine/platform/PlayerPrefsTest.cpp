@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PlatformTestSupport.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/render/ShaderRegistry.h"
 #include "tests/engine/render/RasterTestUtil.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/ShaderRegistry.h"
 #include "tests/engine/render/RasterTestUtil.h"
 

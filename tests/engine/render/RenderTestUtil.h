@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/testing/World.h"
+#include "tests/engine/ColorNear.h"
 
 namespace engine::render_test {
 
@@ -64,20 +65,11 @@ protected:
     engine::testing::World world;
 };
 
-// Compares colours channel by channel within `tolerance` (blending rounds).
-inline ::testing::AssertionResult Near(Color32 actual, Color32 expected, int tolerance = 2) {
-    for (int i = 0; i < 4; ++i) {
-        if (std::abs(int(actual[i]) - int(expected[i])) > tolerance) {
-            return ::testing::AssertionFailure() << "got " << actual << ", expected " << expected;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
-inline const Color32 RED{255, 0, 0, 255};
-inline const Color32 GREEN{0, 255, 0, 255};
-inline const Color32 BLUE{0, 0, 255, 255};
-inline const Color32 BLACK{0, 0, 0, 255};
-inline const Color32 WHITE{255, 255, 255, 255};
+using engine::testing::BLACK;
+using engine::testing::BLUE;
+using engine::testing::GREEN;
+using engine::testing::Near;
+using engine::testing::RED;
+using engine::testing::WHITE;
 
 }  // namespace engine::render_test

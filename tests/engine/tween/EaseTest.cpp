@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "engine/tween/Ease.h"
 
 using engine::tween::Ease;

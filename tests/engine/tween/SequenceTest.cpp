@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/testing/World.h"
 #include "engine/tween/TransformTweens.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProjectSettings.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/data/SceneLoader.h"

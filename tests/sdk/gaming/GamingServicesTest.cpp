@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "sdk/common/SdkScript.h"
 #include "sdk/gaming/GamingServices.h"
 #include "tests/sdk/SdkTestSupport.h"

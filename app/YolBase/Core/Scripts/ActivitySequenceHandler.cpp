@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/YolBase/Core/Scripts/CurtainReveal.h"
 #include "app/YolBase/Core/Scripts/GameLoader.h"
 #include "app/YolBase/Core/Scripts/GameSequenceHandler.h"
 #include "app/YolBase/Core/Scripts/MiniGame.h"
@@ -14,9 +13,9 @@
 #include "app/extensions/CustomExtensions.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Format.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -87,7 +86,7 @@ engine::Routine ActivitySequenceHandler::StartActivities() {
     }
     engine::Log::Info("Starting activity sequence");
     StartRoutine(LoadNextMiniGame({}));
-    CurtainReveal::LiftAfterFailure();  // opens the curtain at once, with no end action
+    Zavrin::Modules::SceneLoadingHandler::LoadingSceneHandler::RevealOrFreeTouch();  // no end action
 }
 
 engine::Routine ActivitySequenceHandler::CacheMiniGames(int count) {
@@ -184,7 +183,8 @@ void ActivitySequenceHandler::Fail(const std::string& error) {
     engine::Log::Error(error);
     _stopped = true;
     // The curtain opens while the switch away runs, so touch is free whatever the next scene does.
-    if (GameLoader::Instance()) CurtainReveal::LiftAfterFailure();
+    if (GameLoader::Instance())
+        Zavrin::Modules::SceneLoadingHandler::LoadingSceneHandler::RevealOrFreeTouch();
     GoBack();
 }
 
@@ -194,7 +194,7 @@ void ActivitySequenceHandler::GoBack() {
         return;
     }
     engine::Log::Error("ActivitySequenceHandler: no GameLoader to leave the game; lifting the curtain.");
-    CurtainReveal::LiftAfterFailure();
+    Zavrin::Modules::SceneLoadingHandler::LoadingSceneHandler::RevealOrFreeTouch();
 }
 
 MiniGame* ActivitySequenceHandler::currentGame() const {

@@ -1,7 +1,7 @@
 #include "app/YolBase/Core/Scripts/EventSequence.h"
 
 #include "app/extensions/CustomExtensions.h"
-#include "engine/core/Format.h"
+#include "engine/base/Format.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace YolBase::Core::Scripts {

@@ -1,21 +1,21 @@
 #include "app/YolBase/Core/Scripts/GameLoader.h"
 
 #include "app/YolBase/Core/Scripts/ActivitySequenceHandler.h"
-#include "app/YolBase/Core/Scripts/CurtainReveal.h"
 #include "app/YolBase/Core/Scripts/GameSequenceHandler.h"
 #include "app/YolBase/Core/Scripts/MiniGameAudioHandler.h"
 #include "app/Zavrin/GameScenes.h"
 #include "app/Zavrin/Modules/Ads/Scripts/AdsHandler.h"
 #include "app/Zavrin/Modules/Analytics/AnalyticsEvents.h"
 #include "app/Zavrin/Modules/Analytics/AnalyticsHandler.h"
+#include "app/Zavrin/Modules/SceneLoadingHandler/LoadingSceneHandler.h"
 #include "app/Zavrin/Modules/SystemBack/Scripts/SystemBackHandler.h"
 #include "app/Zavrin/PluginManager.h"
 #include "app/extensions/AssetCatalogHelper.h"
 #include "app/extensions/ComponentExtensions.h"
 #include "app/main_app/SelectionRecords.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -85,7 +85,7 @@ engine::Routine GameLoader::LoadGame() {
 
 void GameLoader::Fail(const std::string& error) {
     engine::Log::Error(error);
-    YolBase::Core::Scripts::CurtainReveal::LiftAfterFailure();
+    Zavrin::Modules::SceneLoadingHandler::LoadingSceneHandler::RevealOrFreeTouch();
 }
 
 void GameLoader::OnBackButtonPressed() {

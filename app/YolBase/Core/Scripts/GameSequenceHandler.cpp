@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/YolBase/Core/Scripts/CurtainReveal.h"
 #include "app/YolBase/Core/Scripts/MiniGame.h"
 #include "app/YolBase/Core/Scripts/MiniGameAudioHandler.h"
 #include "app/YolBase/Core/Scripts/NamedObjectPool.h"
@@ -20,11 +19,11 @@
 #include "app/main_app/SelectionRecords.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
+#include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -40,7 +39,6 @@ using Zavrin::Modules::SceneLoadingHandler::LoadingSceneHandler;
 
 ENGINE_STATICS_RESET(GameSequenceHandler) {
     GameSequenceHandler::OnSequenceCompleteEvent = engine::Event<>();
-    GameSequenceHandler::rateUsCounter = 0;
 }
 
 namespace {
@@ -153,8 +151,10 @@ void GameSequenceHandler::OnTemplateLoaded(engine::GameObject* loaded, const std
     if (_currentStepIndex != 0) {
         HandleTransition(TransitionType::Out);
     } else {
+        engine::Ref<GameSequenceHandler> self(this);
         engine::Ref<MiniGame> first(game);
-        CurtainReveal::Open(*this, [first] {
+        LoadingSceneHandler::RevealOrFreeTouch([self, first] {
+            if (!self) return;
             if (first) first->InitGame();
             ++rateUsCounter;
         });
@@ -176,14 +176,15 @@ void GameSequenceHandler::HandleTransition(TransitionType transitionType) {
             if (auto* curtain = LoadingSceneHandler::Instance()) curtain->StartLoading(loadingTransitionType);
             return;
         case TransitionType::Out: {
+            engine::Ref<GameSequenceHandler> self(this);
             engine::Ref<MiniGame> game = _currentGame;
-            auto start = [game] {
-                if (game) game->InitGame();
+            auto start = [self, game] {
+                if (self && game) game->InitGame();
             };
             if (!hub)
                 start();
             else
-                CurtainReveal::Open(*this, start);
+                LoadingSceneHandler::RevealOrFreeTouch(start);
             return;
         }
     }
@@ -242,7 +243,7 @@ void GameSequenceHandler::Stop(const std::string& error) {
     engine::Log::Error(error);
     _isGameLoading = true;
     GoBack();
-    CurtainReveal::LiftAfterFailure();
+    LoadingSceneHandler::RevealOrFreeTouch();
 }
 
 void GameSequenceHandler::LoadNextSequence(const std::string& sequenceName) {

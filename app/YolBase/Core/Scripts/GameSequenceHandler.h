@@ -8,6 +8,7 @@
 #include "app/Zavrin/Modules/SceneLoadingHandler/LoadingTransitionType.h"
 #include "app/extensions/SingletonComponent.h"
 #include "app/extensions/WaitForAssetCatalogHelper.h"
+#include "app/main_app/SelectionRecords.h"
 #include "engine/event/Event.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/Waits.h"
@@ -32,9 +33,8 @@ public:
     // Raised first when any sequence ends (the game loader and the play-next panel listen).
     // Lives for the run; listeners added with an owner are skipped once it dies.
     static inline engine::Event<> OnSequenceCompleteEvent;
-    // The shared rate-us counter: +1 when a sequence's first mini-game is revealed (and at the
-    // endless driver's start and on a 3D game choice); reset at every sequence end.
-    static inline int rateUsCounter = 0;
+    // The shared rate-us counter, kept with the selection records so the menus reach it too.
+    static inline int& rateUsCounter = YolBase::MainApp::RateUsRecord::rateUsCounter;
     // The victory animator trigger.
     static inline const std::string VictoryTrigger = "victory";
 

@@ -2,7 +2,7 @@
 
 #include "app/Zavrin/Modules/Preferences/PreferencesHandler.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/GenericTweens.h"
 #include "engine/tween/TweenControl.h"

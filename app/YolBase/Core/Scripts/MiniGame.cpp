@@ -8,9 +8,9 @@
 #include "app/Zavrin/PluginManager.h"
 #include "app/extensions/ComponentExtensions.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace YolBase::Core::Scripts {

@@ -1,6 +1,6 @@
 #include "app/YolBase/Core/Scripts/NamedObjectPool.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace YolBase::Core::Scripts {

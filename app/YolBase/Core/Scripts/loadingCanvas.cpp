@@ -1,7 +1,7 @@
 #include "app/YolBase/Core/Scripts/loadingCanvas.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/routine/Waits.h"
 

@@ -1,8 +1,8 @@
 #include "app/YolBase/GameUtils/Scripts/AutoScroll.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/TweenControl.h"

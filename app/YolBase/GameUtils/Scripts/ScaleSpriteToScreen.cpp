@@ -1,6 +1,6 @@
 #include "app/YolBase/GameUtils/Scripts/ScaleSpriteToScreen.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"

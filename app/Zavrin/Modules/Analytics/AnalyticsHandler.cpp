@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "engine/core/Statics.h"
+#include "app/Zavrin/AppConnections.h"
+#include "engine/base/Statics.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "sdk/appservices/Analytics.h"
 
@@ -10,7 +11,6 @@ namespace Zavrin::Modules::Firebase::Analytics {
 
 ENGINE_STATICS_RESET(AnalyticsHandler) {
     AnalyticsHandler::EventQueue.clear();
-    AnalyticsHandler::appServicesModuleReady = nullptr;
 }
 
 namespace {
@@ -29,7 +29,8 @@ void AnalyticsHandler::LogEvent(const std::string& eventName, std::vector<Parame
 }
 
 void AnalyticsHandler::LogEvent(const AnalyticsEvent& event) {
-    if (!appServicesModuleReady || !appServicesModuleReady()) {
+    const auto& ready = ::Zavrin::AppConnections::Installed().appServicesModuleReady;
+    if (!ready || !ready()) {
         EventQueue.push_back(event);
         return;
     }

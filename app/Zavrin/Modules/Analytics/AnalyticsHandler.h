@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,19 +7,14 @@
 namespace Zavrin::Modules::Firebase::Analytics {
 
 // Every analytics event of the app goes through here. Events wait in EventQueue until the
-// app-services module is ready, then go out in order; each is sent with "user_type" first, read
-// from the preferences when it is sent. Main thread only.
+// app-services module is ready (AppConnections::appServicesModuleReady), then go out in order; each is sent
+// with "user_type" first, read from the preferences when it is sent. Main thread only.
 class AnalyticsHandler {
 public:
     using Parameter = sdk::appservices::Parameter;
 
     // Events held back until the app-services module is ready; no size limit; lives for the run.
     static inline std::vector<AnalyticsEvent> EventQueue;
-
-    // Whether the app-services start-up module exists and is initialised. The module installs
-    // this when it lands (reading its Instance and IsInitialized); tests install a stand-in.
-    // Unset means the module does not exist, so events are queued.
-    static inline std::function<bool()> appServicesModuleReady;
 
     // The preference "UserType", or "Free User" when nothing is stored. Nothing writes it.
     static std::string UserType();

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/Zavrin/Modules/Preferences/PreferencesHandler.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace Zavrin::Modules::AudioHandler {

@@ -2,7 +2,7 @@
 
 #include "app/Zavrin/Modules/CommonCanvas/CommonCanvasHandler.h"
 #include "app/Zavrin/Modules/SystemBack/Scripts/SystemBackHandler.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

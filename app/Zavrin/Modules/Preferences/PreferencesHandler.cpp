@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/reflect/TypeRegistry.h"
 

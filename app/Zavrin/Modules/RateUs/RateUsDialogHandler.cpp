@@ -7,7 +7,7 @@
 #include "app/Zavrin/Modules/SystemBack/Scripts/SystemBackHandler.h"
 #include "app/Zavrin/PluginManager.h"
 #include "app/extensions/ComponentExtensions.h"
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/reflect/TypeRegistry.h"
 

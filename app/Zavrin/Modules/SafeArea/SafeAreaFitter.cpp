@@ -1,8 +1,8 @@
 #include "app/Zavrin/Modules/SafeArea/SafeAreaFitter.h"
 
-#include "engine/core/Format.h"
+#include "engine/base/Format.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"

@@ -4,7 +4,7 @@
 #include "app/Zavrin/SceneTransitionEventHandler.h"
 #include "app/extensions/ObjectExtensions.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace Zavrin::Modules::SceneLoadingHandler {
@@ -33,9 +33,20 @@ void LoadingSceneHandler::StartLoading(LoadingTransitionType loadingTransitionTy
     if (_transitionAnimator) _transitionAnimator->Play(closeAnimLabel, -1, 0.0f);
 }
 
-void LoadingSceneHandler::StopLoading(engine::Event<>* endCallback) { StartRoutine(Reveal(endCallback)); }
+void LoadingSceneHandler::StopLoading(std::function<void()> endCallback) {
+    StartRoutine(Reveal(std::move(endCallback)));
+}
 
-engine::Routine LoadingSceneHandler::Reveal(engine::Event<>* endCallback) {
+void LoadingSceneHandler::RevealOrFreeTouch(std::function<void()> endCallback) {
+    if (LoadingSceneHandler* curtain = Instance()) {
+        curtain->StopLoading(std::move(endCallback));
+        return;
+    }
+    if (PluginManager* hub = PluginManager::Instance()) hub->BlockTouch(false);
+    if (endCallback) endCallback();
+}
+
+engine::Routine LoadingSceneHandler::Reveal(std::function<void()> endCallback) {
     bool closing = _transitionObj && _transitionObj->activeSelf();
     if (!closing && !SceneTransitionEventHandler::IsLoadAnimationComplete) {
         // Nothing is closing, so no close animation will ever end: waiting would hang forever.
@@ -46,7 +57,7 @@ engine::Routine LoadingSceneHandler::Reveal(engine::Event<>* endCallback) {
     if (_transitionAnimator) _transitionAnimator->Play(revealAnimLabel, -1, 0.0f);
     co_await _halfSecondWait;
     if (PluginManager* hub = PluginManager::Instance()) hub->BlockTouch(false);
-    if (endCallback) endCallback->Invoke();
+    if (endCallback) endCallback();
     if (_transitionObj) _transitionObj->SetActive(false);
 }
 
@@ -56,8 +67,12 @@ ENGINE_REFLECT(TransitionEntry, "Zavrin.Modules.SceneLoadingHandler.TransitionEn
 }
 
 ENGINE_REFLECT_ENUM(LoadingTransitionType, "Zavrin.Modules.SceneLoadingHandler.LoadingTransitionType",
-                    {{"DefaultTransition", 0}, {"FadeTransition", 1}, {"CustomTransition1", 2},
-                     {"CustomTransition2", 3}, {"CustomTransition3", 4}, {"CustomTransition4", 5},
+                    {{"DefaultTransition", 0},
+                     {"FadeTransition", 1},
+                     {"CustomTransition1", 2},
+                     {"CustomTransition2", 3},
+                     {"CustomTransition3", 4},
+                     {"CustomTransition4", 5},
                      {"CustomTransition5", 6}});
 
 ENGINE_REFLECT(LoadingSceneHandler, "Zavrin.Modules.SceneLoadingHandler.LoadingSceneHandler") {

@@ -1,10 +1,10 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 
 #include "app/Zavrin/Modules/SceneLoadingHandler/LoadingTransitionType.h"
 #include "app/extensions/SingletonComponent.h"
-#include "engine/event/Event.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -22,7 +22,7 @@ struct TransitionEntry {
 using TransitionDictionary = std::vector<TransitionEntry>;
 
 // The loading curtain: StartLoading blocks touch and closes the curtain of a type; StopLoading
-// reveals it, frees touch and raises the end event.
+// reveals it, frees touch and runs the end action.
 class LoadingSceneHandler : public NEL::GameUtils::SingletonComponent<LoadingSceneHandler> {
 public:
     TransitionDictionary transitionDictionary;
@@ -30,15 +30,19 @@ public:
     std::string revealAnimLabel = "Reveal";
 
     void StartLoading(LoadingTransitionType loadingTransitionType);
-    // `endCallback` may be null; it must outlive the reveal (events on persistent objects do).
-    void StopLoading(engine::Event<>* endCallback);
+    // The curtain keeps `endCallback` (may be empty) until the reveal ends and then runs it once;
+    // if the curtain is destroyed first, the action is dropped unrun.
+    void StopLoading(std::function<void()> endCallback);
+    // Reveals the run's curtain with `endCallback` as its end action; in a run without a curtain,
+    // frees touch and runs `endCallback` at once. Every "open the curtain, else free touch" goes here.
+    static void RevealOrFreeTouch(std::function<void()> endCallback = nullptr);
     void StartLoadingByIndex(int type) { StartLoading(LoadingTransitionType(type)); }
     void StopLoadingNow() { StopLoading(nullptr); }
 
     engine::GameObject* currentCurtain() const { return _transitionObj.get(); }
 
 private:
-    engine::Routine Reveal(engine::Event<>* endCallback);
+    engine::Routine Reveal(std::function<void()> endCallback);
     engine::GameObject* CurtainFor(LoadingTransitionType type) const;
 
     engine::WaitForSeconds _halfSecondWait{0.5f};

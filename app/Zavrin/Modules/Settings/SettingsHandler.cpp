@@ -1,5 +1,6 @@
 #include "app/Zavrin/Modules/Settings/SettingsHandler.h"
 
+#include "app/Zavrin/AppConnections.h"
 #include "app/Zavrin/Modules/Analytics/AnalyticsHandler.h"
 #include "app/Zavrin/Modules/CommonCanvas/CommonCanvasHandler.h"
 #include "app/Zavrin/Modules/FeedBack/EmailHandler.h"
@@ -7,7 +8,7 @@
 #include "app/Zavrin/Modules/Preferences/PreferencesHandler.h"
 #include "app/Zavrin/Modules/SystemBack/Scripts/SystemBackHandler.h"
 #include "app/Zavrin/PluginManager.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"

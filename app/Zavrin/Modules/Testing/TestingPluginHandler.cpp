@@ -1,7 +1,7 @@
 #include "app/Zavrin/Modules/Testing/TestingPluginHandler.h"
 
 #include "app/Zavrin/PluginManager.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
 void TestingPluginHandler::OpenParentalGate() {

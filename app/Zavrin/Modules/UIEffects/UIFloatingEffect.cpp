@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/routine/Waits.h"
 #include "engine/ui/RectTransform.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFlowFixture.h"
+#include "app/Zavrin/AppConnections.h"
 #include "app/Zavrin/Modules/Ads/Scripts/AdMobBannerAdViewer.h"
 #include "app/Zavrin/Modules/Ads/Scripts/AdMobInterstitialAdViewer.h"
 #include "engine/core/Scene.h"
@@ -61,12 +62,12 @@ struct BundledAdsTest : GameFlowFixture {
         consent = &modules.AddComponent<StandInModule>();
         adMob = &modules.AddComponent<StandInModule>();
         engine::Ref<StandInModule> consentRef(consent), adMobRef(adMob);
-        AdsHandler::startupModules.consentFormInitialized = [consentRef] {
+        Zavrin::AppConnections::Set(&Zavrin::AppConnections::consentFormInitialized, [consentRef] {
             return consentRef && consentRef->IsInitialized;
-        };
-        AdsHandler::startupModules.adMobInitialized = [adMobRef] {
+        });
+        Zavrin::AppConnections::Set(&Zavrin::AppConnections::adMobInitialized, [adMobRef] {
             return adMobRef && adMobRef->IsInitialized;
-        };
+        });
 
         engine::GameObject& adsObject = world.Create("Ads");
         ads = &adsObject.AddComponent<AdsHandler>();

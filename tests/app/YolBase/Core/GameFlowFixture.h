@@ -13,13 +13,14 @@
 #include "app/YolBase/Core/Scripts/GameSequenceHandler.h"
 #include "app/YolBase/Core/Scripts/MiniGame.h"
 #include "app/YolBase/Core/Scripts/NamedObjectPool.h"
+#include "app/Zavrin/AppConnections.h"
 #include "app/Zavrin/Modules/Ads/Scripts/AdsHandler.h"
 #include "app/Zavrin/Modules/Ads/Scripts/InterstitialAdViewer.h"
 #include "app/Zavrin/Modules/Analytics/AnalyticsHandler.h"
 #include "app/extensions/AssetCatalogHelper.h"
 #include "app/main_app/SelectionRecords.h"
 #include "engine/assets/AssetCatalog.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/data/SceneLoader.h"
 #include "tests/app/Zavrin/ShellFixture.h"
 
@@ -66,9 +67,9 @@ struct GameFlowFixture : shelltest::ShellFixture {
     explicit GameFlowFixture(float step = 1.0f / 50.0f, bool recordingAds = true) : ShellFixture(step) {
         probeLog.clear();
         if (recordingAds) {
-            Zavrin::Modules::Ads::Scripts::AdsHandler::startupModules.ironSourceInitialized = [] {
-                return true;
-            };
+            Zavrin::AppConnections connections;
+            connections.ironSourceInitialized = [] { return true; };
+            Zavrin::AppConnections::Install(std::move(connections));
             engine::GameObject& adsObject = world.Create("Ads");
             ads = &adsObject.AddComponent<Zavrin::Modules::Ads::Scripts::AdsHandler>();
             ads->HasInterstitialAds = true;

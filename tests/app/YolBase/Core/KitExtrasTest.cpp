@@ -16,7 +16,7 @@
 #include "app/Zavrin/Modules/Preferences/PreferencesHandler.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"

@@ -21,7 +21,7 @@
 #include "app/YolBase/GameUtils/Scripts/ScreenShot/GetScreenshot.h"
 #include "app/YolBase/GameUtils/Scripts/ScreenShot/PhotoTemplateWrapper.h"
 #include "app/YolBase/GameUtils/Scripts/ScreenShot/ScreenShotManager.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/render/LineRenderer.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/routine/MainThreadDispatcher.h"
 
 namespace engine {

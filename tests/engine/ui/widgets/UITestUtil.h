@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/engine/ColorNear.h"
 
 namespace engine::ui_test {
 
@@ -64,17 +65,11 @@ protected:
     Canvas* canvas = nullptr;
 };
 
-inline ::testing::AssertionResult Near(Color32 actual, Color32 expected, int tolerance = 3) {
-    for (int i = 0; i < 4; ++i)
-        if (std::abs(int(actual[i]) - int(expected[i])) > tolerance)
-            return ::testing::AssertionFailure() << "got " << actual << ", expected " << expected;
-    return ::testing::AssertionSuccess();
-}
-
-inline const Color32 RED{255, 0, 0, 255};
-inline const Color32 GREEN{0, 255, 0, 255};
-inline const Color32 BLUE{0, 0, 255, 255};
-inline const Color32 BLACK{0, 0, 0, 255};
-inline const Color32 WHITE{255, 255, 255, 255};
+using engine::testing::BLACK;
+using engine::testing::BLUE;
+using engine::testing::GREEN;
+using engine::testing::Near;
+using engine::testing::RED;
+using engine::testing::WHITE;
 
 }  // namespace engine::ui_test

@@ -4,15 +4,12 @@
 
 #include "app/YolBase/Core/Scripts/GameSequenceHandler.h"
 #include "app/YolBase/Core/Scripts/GameSuggestion/CookingEnums.h"
-#include "app/Zavrin/Modules/Analytics/AnalyticsEvents.h"
-#include "app/Zavrin/Modules/Analytics/AnalyticsHandler.h"
 #include "app/Zavrin/PluginManager.h"
+#include "app/main_app/ChosenGame.h"
 #include "app/main_app/SelectionRecords.h"
-#include "app/main_app/SelectionSceneHandler.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
@@ -24,9 +21,6 @@
 
 using YolBase::Core::Scripts::GameSequenceHandler;
 using YolBase::MainApp::SelectionScenePreference;
-using YolBase::MainApp::SubSelectionScenePreference;
-using Zavrin::Modules::Firebase::Analytics::AnalyticsEvents;
-using Zavrin::Modules::Firebase::Analytics::AnalyticsHandler;
 
 void GameSuggestionMenuHandler::Start() {
     _setupListener =
@@ -180,32 +174,13 @@ void GameSuggestionMenuHandler::LoadGame() {
         return;
     }
     const GameDataAsset& suggestion = *chosen;
-    int buildIndex = -1;
-    if (suggestion.Is3dGame) {
-        // Looked up before anything is written, so a bad name leaves the records as they were.
-        auto found = PluginManager::SceneDictionary.find(suggestion.Name);
-        if (found == PluginManager::SceneDictionary.end()) {
-            engine::Log::Error("GameSuggestionMenuHandler: the 3D game \"" + suggestion.Name +
-                               "\" is not a scene of the build; pick another game.");
-            return;
-        }
-        buildIndex = found->second;
-    }
+    YolBase::MainApp::ChosenGame game{suggestion.Name, suggestion.Is3dGame};
+    game.countsTowardRateUs = false;
+    game.playsClickSound = false;
+    if (!YolBase::MainApp::OpenChosenGame("GameSuggestionMenuHandler", game, PluginManager::SceneDictionary))
+        return;
     _leaving = true;
-    SubSelectionScenePreference::GameIndex = -1;
-    if (!SelectionScenePreference::CategoryData) SelectionScenePreference::CategoryData.emplace();
-    SelectionScenePreference::CategoryData->categoryName = suggestion.Name;
-    AnalyticsHandler::LogEvent(AnalyticsEvents::SubCategorySelected(suggestion.Name));
     PluginManager* hub = PluginManager::Instance();
-    if (!suggestion.Is3dGame) {
-        if (hub) hub->SwitchSceneAndWait(GameScenes::GameScene, true, nullptr, nullptr);
-    } else {
-        using MainApp::Scripts::SelectionSceneHandler;
-        SelectionSceneHandler::_3dGameName = suggestion.Name;
-        SelectionSceneHandler::_3dGameLoaded = true;
-        SelectionSceneHandler::_3dGameStartTime = engine::Time::time;
-        if (hub) hub->SwitchScene(buildIndex, nullptr, nullptr);
-    }
     if (!hub) engine::Log::Error("GameSuggestionMenuHandler: there is no hub; the game cannot open.");
 }
 

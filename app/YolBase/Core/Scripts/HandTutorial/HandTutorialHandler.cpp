@@ -1,6 +1,6 @@
 #include "app/YolBase/Core/Scripts/HandTutorial/HandTutorialHandler.h"
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/routine/Waits.h"
 #include "engine/tween/TransformTweens.h"

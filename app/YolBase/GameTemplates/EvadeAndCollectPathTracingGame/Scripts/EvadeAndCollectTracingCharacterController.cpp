@@ -4,8 +4,8 @@
 
 #include "app/YolBase/GameTemplates/PathTracingGame/Scripts/TracingCharacterController.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"

@@ -2,7 +2,7 @@
 
 #include "app/YolBase/GameTemplates/PathTracingGame/Scripts/TracingCharacterController.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"

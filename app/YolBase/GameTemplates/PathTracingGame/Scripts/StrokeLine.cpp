@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "libs/spline/CatmullRom.h"

@@ -5,8 +5,8 @@
 
 #include "app/YolBase/GameTemplates/PathTracingGame/Scripts/PathTracingGameHandler.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/reflect/TypeRegistry.h"

@@ -1,6 +1,6 @@
 #include "app/YolBase/GameUtils/Scripts/Basic/AnimationEventListHandler.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace YolBase::GameUtils::Scripts::Basic {

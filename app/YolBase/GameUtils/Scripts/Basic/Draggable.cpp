@@ -7,7 +7,7 @@
 #include "app/YolBase/GameUtils/Scripts/Basic/SortingLayers.h"
 #include "app/Zavrin/Modules/AudioHandler/AudioHandler.h"
 #include "app/extensions/ComponentExtensions.h"
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/reflect/TypeRegistry.h"

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "app/extensions/Collider2DExtension.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/CircleCollider2D.h"

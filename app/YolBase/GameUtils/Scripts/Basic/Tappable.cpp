@@ -1,6 +1,6 @@
 #include "app/YolBase/GameUtils/Scripts/Basic/Tappable.h"
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace YolBase::GameUtils::Scripts {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/math/Quaternion.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/GenericTweens.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/Format.h"
+#include "engine/base/Format.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/TransformTweens.h"
 

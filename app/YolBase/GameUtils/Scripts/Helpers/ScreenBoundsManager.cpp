@@ -1,6 +1,6 @@
 #include "app/YolBase/GameUtils/Scripts/Helpers/ScreenBoundsManager.h"
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 

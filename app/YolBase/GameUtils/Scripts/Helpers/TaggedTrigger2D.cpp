@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "app/YolBase/GameUtils/Scripts/Helpers/Test.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
 void Test::SwitchIcon(std::string iconName) {

@@ -1,7 +1,7 @@
 #include "app/YolBase/GameUtils/Scripts/Helpers/UISoftShadowEffect.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "libs/softshadow/InteractiveShadow.h"
 #include "libs/softshadow/SoftShadow.h"

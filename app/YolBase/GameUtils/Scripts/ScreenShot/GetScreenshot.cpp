@@ -2,7 +2,7 @@
 
 #include "app/YolBase/GameUtils/Scripts/ScreenShot/PhotoTemplateWrapper.h"
 #include "app/YolBase/GameUtils/Scripts/ScreenShot/ScreenShotManager.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"

@@ -1,6 +1,6 @@
 #include "app/YolBase/GameUtils/Scripts/core3d/ClickHandler.h"
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace YolCore3d {

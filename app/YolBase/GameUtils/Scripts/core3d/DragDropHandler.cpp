@@ -2,7 +2,7 @@
 
 #include "app/YolBase/GameUtils/Scripts/core3d/CollisionDetection.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/physics3d/BoxCollider.h"
 #include "engine/physics3d/CapsuleCollider.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/core/Error.h"
-#include "engine/core/Log.h"
+#include "engine/base/Error.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/routine/Waits.h"
 

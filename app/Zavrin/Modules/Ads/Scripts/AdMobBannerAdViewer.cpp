@@ -3,7 +3,7 @@
 #include "app/Zavrin/Modules/Ads/Scripts/AdEvents.h"
 #include "app/Zavrin/Modules/Ads/Scripts/AdsHandler.h"
 #include "app/extensions/ComponentExtensions.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/routine/Waits.h"
 #include "sdk/ads/AdSettings.h"

@@ -2,8 +2,8 @@
 
 #include "app/Zavrin/Modules/Ads/Scripts/AdEvents.h"
 #include "app/Zavrin/Modules/Ads/Scripts/AdsHandler.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/routine/Waits.h"
 #include "sdk/ads/AdSettings.h"

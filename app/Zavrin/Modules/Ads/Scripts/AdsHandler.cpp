@@ -1,16 +1,13 @@
 #include "app/Zavrin/Modules/Ads/Scripts/AdsHandler.h"
 
+#include "app/Zavrin/AppConnections.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace Zavrin::Modules::Ads::Scripts {
-
-ENGINE_STATICS_RESET(AdsHandler) {
-    AdsHandler::startupModules = AdsHandler::StartupModules();
-}
 
 namespace {
 bool Flag(const std::function<bool()>& initialized) {
@@ -37,12 +34,14 @@ void AdsHandler::OnEnable() {
 }
 
 bool AdsHandler::AdMobModuleInitialized() {
-    return Flag(startupModules.adMobInitialized);
+    return Flag(::Zavrin::AppConnections::Installed().adMobInitialized);
 }
 
 bool AdsHandler::ReadinessRuleHolds() const {
-    return (Flag(startupModules.consentFormInitialized) && AdMobModuleInitialized()) ||
-           Flag(startupModules.ironSourceInitialized);
+    // A start-up module that is not in the app counts as not initialised.
+    const auto& modules = ::Zavrin::AppConnections::Installed();
+    return (Flag(modules.consentFormInitialized) && AdMobModuleInitialized()) ||
+           Flag(modules.ironSourceInitialized);
 }
 
 engine::Routine AdsHandler::WaitForAdsReady() {

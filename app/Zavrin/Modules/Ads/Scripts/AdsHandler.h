@@ -28,15 +28,6 @@ public:
     // The ads-ready flag: turns on once, never off.
     bool IsInitialized = false;
 
-    // Whether each start-up module the readiness rule reads exists and is initialised. The
-    // start-up modules install these when they land; unset means the module does not exist and
-    // counts as not initialised.
-    struct StartupModules {
-        std::function<bool()> consentFormInitialized;
-        std::function<bool()> adMobInitialized;
-        std::function<bool()> ironSourceInitialized;
-    };
-    static inline StartupModules startupModules;
     // The first network's start-up module's IsInitialized, as the readiness rule reads it; false
     // while that module does not exist. The rewarded viewer loads only while it is on.
     static bool AdMobModuleInitialized();

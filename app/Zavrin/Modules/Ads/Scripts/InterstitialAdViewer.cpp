@@ -1,6 +1,6 @@
 #include "app/Zavrin/Modules/Ads/Scripts/InterstitialAdViewer.h"
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 
 void InterstitialAdViewer::Awake() {

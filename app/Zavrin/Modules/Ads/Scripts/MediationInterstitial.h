@@ -10,9 +10,9 @@
 #include "app/Zavrin/Modules/Ads/Scripts/AdEvents.h"
 #include "app/Zavrin/Modules/Ads/Scripts/AdLoadState.h"
 #include "app/Zavrin/Modules/Ads/Scripts/AdsHandler.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Time.h"
 #include "sdk/ads/MediationAds.h"
 #include "sdk/ads/MediationEvents.h"
 

@@ -1,7 +1,7 @@
 #include "app/Zavrin/Modules/IronSource/Scripts/IronSourceAdsViewer.h"
 
 #include "app/Zavrin/Modules/Ads/Scripts/MediationInterstitial.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace Zavrin::Modules::IronSource::Scripts {

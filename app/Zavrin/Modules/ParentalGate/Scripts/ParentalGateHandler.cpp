@@ -11,7 +11,7 @@
 #include "app/extensions/ComponentExtensions.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/TransformTweens.h"

@@ -1,7 +1,7 @@
 #include "app/Zavrin/Modules/RateUs/Scripts/NativeRateUsHandler.h"
 
 #include "app/Zavrin/PluginManager.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/routine/Routine.h"
 #include "sdk/review/ReviewManager.h"
 

@@ -8,7 +8,7 @@
 #include "app/Zavrin/Modules/SceneLoadingHandler/LoadingSceneHandler.h"
 #include "app/Zavrin/SceneTransitionEventHandler.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/Ease.h"

@@ -1,7 +1,7 @@
 #include "app/Zavrin/Modules/SystemBack/Scripts/SystemBackButton.h"
 
 #include "app/Zavrin/Modules/SystemBack/Scripts/SystemBackHandler.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace Zavrin::Modules::SystemBack::Scripts {

@@ -2,9 +2,9 @@
 
 #include "app/Zavrin/ApplicationQuitHandler.h"
 #include "app/Zavrin/PluginManager.h"
-#include "engine/core/Error.h"
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/base/Error.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeRegistry.h"
 

@@ -7,7 +7,7 @@
 #include "app/YolBase/GameUtils/Scripts/core3d/CollisionDetection.h"
 #include "app/YolBase/GameUtils/Scripts/core3d/DragDropHandler.h"
 #include "app/YolBase/GameUtils/Scripts/core3d/SceneEventManager.h"
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/data/SceneLoader.h"

@@ -4,7 +4,7 @@
 #include "app/YolBase/GameUtils/Scripts/Basic/Draggable.h"
 #include "app/extensions/Collider2DExtension.h"
 #include "app/extensions/ComponentExtensions.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace YolBase::GameUtils::Scripts::Basic::HoverAction {

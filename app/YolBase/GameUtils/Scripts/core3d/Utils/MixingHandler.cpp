@@ -4,7 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/math/Quaternion.h"
 #include "engine/platform/Screen.h"

@@ -1,7 +1,7 @@
 #include "app/YolBase/GameUtils/Scripts/core3d/Utils/RotateObject.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace YolCore3d::Utils {

@@ -1,7 +1,7 @@
 #include "app/YolBase/GameUtils/Scripts/core3d/Utils/TweenExtensions/TweenPositionProvider.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/TweenAnimation.h"
 

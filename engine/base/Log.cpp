@@ -1,4 +1,4 @@
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <cstdio>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 #include <vector>
 

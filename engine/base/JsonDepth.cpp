@@ -1,4 +1,4 @@
-#include "engine/core/JsonDepth.h"
+#include "engine/base/JsonDepth.h"
 
 namespace engine {
 

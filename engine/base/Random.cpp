@@ -1,8 +1,8 @@
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 
 #include <random>
 
-#include "engine/core/Statics.h"
+#include "engine/base/Statics.h"
 
 namespace engine {
 namespace {

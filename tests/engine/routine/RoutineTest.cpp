@@ -3,13 +3,13 @@
 #include <map>
 #include <memory>
 
-#include "Probe.h"
+#include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/routine/CancellationToken.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/Task.h"
 #include "engine/testing/World.h"
+#include "tests/engine/core/Probe.h"
 
 using engine::GameObject;
 using engine::Routine;
