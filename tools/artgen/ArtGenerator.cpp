@@ -479,10 +479,13 @@ json ValidSettings(const json& settings, const std::string& where) {
             const std::string f = value.is_string() ? value.get<std::string>() : "";
             if (f != "Point" && f != "Bilinear" && f != "Trilinear")
                 Fail(at, "expected Point, Bilinear or Trilinear");
+        } else if (key == "wrap") {
+            const std::string w = value.is_string() ? value.get<std::string>() : "";
+            if (w != "Clamp" && w != "Repeat") Fail(at, "expected Clamp or Repeat");
         } else if (key == "readable") {
             if (!value.is_boolean()) Fail(at, "expected true or false");
         } else {
-            Fail(at, "unknown setting (pixelsPerUnit, pivot, border, filter, readable)");
+            Fail(at, "unknown setting (pixelsPerUnit, pivot, border, filter, wrap, readable)");
         }
     }
     return settings;

@@ -110,7 +110,8 @@ protected:
 TEST_F(ArtGeneratorFiles, WritesPngsAndSettingsSidecarsUnderTheDataFolder) {
     const std::string description = Write("ui.art.json", R"({"images": [
         {"output": "resources/ui/dot.png", "width": 16, "height": 16,
-         "settings": {"pixelsPerUnit": 50, "pivot": [0.5, 0], "filter": "Point", "readable": true},
+         "settings": {"pixelsPerUnit": 50, "pivot": [0.5, 0], "filter": "Point", "wrap": "Repeat",
+                      "readable": true},
          "shapes": [{"type": "circle", "radius": 6, "fill": "#00FF00FF"}]},
         {"output": "../escape.png", "width": 4, "height": 4},
         {"output": "resources/ui/broken.png", "width": 4, "height": 4, "shapes": [{"type": "nope"}]}
@@ -132,6 +133,7 @@ TEST_F(ArtGeneratorFiles, WritesPngsAndSettingsSidecarsUnderTheDataFolder) {
     const json sidecar = json::parse(std::ifstream(dir / "out/resources/ui/dot.png.json"));
     EXPECT_EQ(sidecar.at("pixelsPerUnit"), 50);
     EXPECT_EQ(sidecar.at("filter"), "Point");
+    EXPECT_EQ(sidecar.at("wrap"), "Repeat");
     EXPECT_EQ(sidecar.at("readable"), true);
 }
 
