@@ -6,7 +6,7 @@
 
 namespace engine::detail {
 
-void TaskStateBase::Finish() {
+void MainTaskStateBase::Finish() {
     done = true;
     if (error) {
         try {
@@ -36,7 +36,7 @@ TaskScheduler& TaskScheduler::Get() {
 }
 
 void TaskScheduler::Wait(std::coroutine_handle<> handle, std::function<bool()> ready, Ref<Object> owner,
-                         bool hasOwner, std::shared_ptr<TaskStateBase> state) {
+                         bool hasOwner, std::shared_ptr<MainTaskStateBase> state) {
     waiting_.push_back({handle, std::move(ready), std::move(owner), hasOwner, std::move(state)});
 }
 

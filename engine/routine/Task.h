@@ -15,7 +15,8 @@
 namespace engine {
 
 namespace detail {
-struct TaskStateBase {
+// The main-thread task's state; named apart from the worker pool's TaskState, since both live here.
+struct MainTaskStateBase {
     bool done = false;
     bool faulted = false;
     bool canceled = false;
@@ -24,11 +25,11 @@ struct TaskStateBase {
     void Finish();
 };
 template <class T>
-struct TaskState : TaskStateBase {
+struct MainTaskState : MainTaskStateBase {
     std::optional<T> value;
 };
 template <>
-struct TaskState<void> : TaskStateBase {};
+struct MainTaskState<void> : MainTaskStateBase {};
 
 // Resumes suspended tasks from the frame loop's dispatcher step.
 class TaskScheduler {
@@ -36,7 +37,7 @@ public:
     static TaskScheduler& Get();
     // `ready` is asked once per frame; the frame resumes when it answers true.
     void Wait(std::coroutine_handle<> handle, std::function<bool()> ready, Ref<Object> owner, bool hasOwner,
-              std::shared_ptr<TaskStateBase> state);
+              std::shared_ptr<MainTaskStateBase> state);
     void RunPending();
     size_t pendingCount() const { return waiting_.size(); }
     void Reset();
@@ -47,7 +48,7 @@ private:
         std::function<bool()> ready;
         Ref<Object> owner;
         bool hasOwner;
-        std::shared_ptr<TaskStateBase> state;
+        std::shared_ptr<MainTaskStateBase> state;
     };
     std::vector<Waiting> waiting_;
 };
@@ -71,7 +72,7 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     struct PromiseBase {
-        std::shared_ptr<detail::TaskState<T>> state = std::make_shared<detail::TaskState<T>>();
+        std::shared_ptr<detail::MainTaskState<T>> state = std::make_shared<detail::MainTaskState<T>>();
         Ref<Object> owner;
         bool hasOwner = false;
         PromiseBase() = default;
@@ -145,7 +146,7 @@ public:
     };
 
     Task() = default;
-    explicit Task(std::shared_ptr<detail::TaskState<T>> state) : state_(std::move(state)) {}
+    explicit Task(std::shared_ptr<detail::MainTaskState<T>> state) : state_(std::move(state)) {}
     bool IsCompleted() const { return !state_ || state_->done; }
     bool IsFaulted() const { return state_ && state_->faulted; }
     bool IsCanceled() const { return state_ && state_->canceled; }
@@ -162,7 +163,7 @@ public:
     }
 
 private:
-    std::shared_ptr<detail::TaskState<T>> state_;
+    std::shared_ptr<detail::MainTaskState<T>> state_;
 };
 
 template <>
