@@ -6,20 +6,8 @@
 namespace NEL::GameUtils {
 
 void ExtendedSafeArea::Apply(const engine::Rect& a, float w, float h) {
-    engine::Vector2 min = _panel->anchorMin();
-    engine::Vector2 max = _panel->anchorMax();
-    const bool horizontal = safeAreaType != SafeAreaType::Height;
-    const bool vertical = safeAreaType != SafeAreaType::Width;
-    if (horizontal) {
-        min.x = a.x / w;
-        max.x = (a.x + a.width) / w;
-    }
-    if (vertical) {
-        min.y = a.y / h;
-        max.y = (a.y + a.height) / h;
-    }
-    _panel->SetAnchorMin(min);
-    _panel->SetAnchorMax(max);
+    if (safeAreaType != SafeAreaType::Height) FitAxis(0, a, w, h);
+    if (safeAreaType != SafeAreaType::Width) FitAxis(1, a, w, h);
     LogApplied(a, w, h);
 }
 

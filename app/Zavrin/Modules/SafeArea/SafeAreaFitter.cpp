@@ -1,8 +1,8 @@
 #include "app/Zavrin/Modules/SafeArea/SafeAreaFitter.h"
 
 #include "engine/base/Format.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
@@ -35,6 +35,20 @@ void SafeAreaFitter::Refresh() {
     lastWidth_ = width;
     lastHeight_ = height;
     Apply(area, width, height);
+}
+
+void SafeAreaFitter::FitAxis(int axis, const engine::Rect& a, float w, float h) const {
+    engine::Vector2 min = _panel->anchorMin();
+    engine::Vector2 max = _panel->anchorMax();
+    if (axis == 0) {
+        min.x = a.x / w;
+        max.x = (a.x + a.width) / w;
+    } else {
+        min.y = a.y / h;
+        max.y = (a.y + a.height) / h;
+    }
+    _panel->SetAnchorMin(min);
+    _panel->SetAnchorMax(max);
 }
 
 void SafeAreaFitter::LogApplied(const engine::Rect& a, float w, float h) const {

@@ -23,6 +23,9 @@ protected:
     virtual void Apply(const engine::Rect& safeArea, float screenWidth, float screenHeight) = 0;
     // Runs every frame after the change test (the bottom-margin callbacks).
     virtual void AfterChangeTest() {}
+    // Fits the rectangle's anchors on one axis (0 horizontal, 1 vertical) to the safe area's span
+    // on it, as fractions of the screen; the other axis keeps its anchors.
+    void FitAxis(int axis, const engine::Rect& safeArea, float screenWidth, float screenHeight) const;
     // "New safe area applied to ..." with the element's name, the area and the screen size.
     void LogApplied(const engine::Rect& safeArea, float screenWidth, float screenHeight) const;
 

@@ -4,12 +4,7 @@
 #include "engine/ui/RectTransform.h"
 
 void SafeHeightArea::Apply(const engine::Rect& a, float w, float h) {
-    engine::Vector2 min = _panel->anchorMin();
-    engine::Vector2 max = _panel->anchorMax();
-    min.y = a.y / h;
-    max.y = (a.y + a.height) / h;
-    _panel->SetAnchorMin(min);
-    _panel->SetAnchorMax(max);
+    FitAxis(1, a, w, h);
     _bottomMargin = a.y;
     LogApplied(a, w, h);
 }
