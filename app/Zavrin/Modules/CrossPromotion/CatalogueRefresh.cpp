@@ -247,7 +247,7 @@ engine::Routine CatalogueRefresh::Steps() {
     if (!isValid(text)) {
         if (handler == Handler::Store) Error("Lurra Store json parsing failed");
         StorageManager::DeleteDirectory(dir);
-        if (handler != Handler::MoreApps) StorageManager::TouchPath(StorageManager::ExternalLocation());
+        if (handler != Handler::MoreApps) engine::Files::CreateDirectory(StorageManager::ExternalLocation());
         co_return;
     }
     if (handler == Handler::Store) Info("Lurra Store json parsed successfully");

@@ -10,6 +10,7 @@
 #include "app/extensions/StorageManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -34,7 +35,7 @@ void InterstitialMoreAppsHandler::PlayPanelState(const char* state) {
 }
 
 void InterstitialMoreAppsHandler::Start() {
-    StorageManager::TouchPath(StorageManager::ExternalLocation());
+    engine::Files::CreateDirectory(StorageManager::ExternalLocation());
     const auto& settings = CrossPromotion::CrossPromotionSettings::Current();
     const std::string stem = settings.videoMoreAppStem;
     _refresh.handler = CatalogueRefresh::Handler::Video;

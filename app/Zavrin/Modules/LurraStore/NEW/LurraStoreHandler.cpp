@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Files.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -25,7 +26,7 @@ using Library::Extensions::StorageManager;
 using Zavrin::Modules::SystemBack::Scripts::SystemBackHandler;
 
 void LurraStoreHandler::Start() {
-    StorageManager::TouchPath(StorageManager::ExternalLocation());
+    engine::Files::CreateDirectory(StorageManager::ExternalLocation());
     const std::string base = CrossPromotion::CrossPromotionSettings::Current().hostBaseAddress;
     _refresh.handler = CatalogueRefresh::Handler::Store;
     _refresh.dir = LurraStoreDir;
