@@ -17,17 +17,18 @@ void IEPalette::Awake() {
     Instance = engine::Ref<IEPalette>(this);
 }
 
-void IEPalette::SetReference(engine::MeshCollider* above, engine::GameObject* icing, engine::GameObject* mainIcing) {
+void IEPalette::SetReference(engine::MeshCollider* above, engine::GameObject* icing,
+                             engine::GameObject* mainIcing) {
     aboveCollider = engine::Ref<engine::MeshCollider>(above);
     icingObj = engine::Ref<engine::GameObject>(icing);
     mainIcingObj = engine::Ref<engine::GameObject>(mainIcing);
     if (above) above->SetEnabled(false);
 }
 
-void IEPalette::SetReference(engine::MeshCollider* above, engine::GameObject* icing, engine::GameObject* mainIcing,
-                             engine::GameObject* u1, engine::GameObject* u2, engine::GameObject* u3,
-                             engine::GameObject* u4, engine::GameObject* u5, engine::GameObject* u6,
-                             engine::GameObject* u7) {
+void IEPalette::SetReference(engine::MeshCollider* above, engine::GameObject* icing,
+                             engine::GameObject* mainIcing, engine::GameObject* u1, engine::GameObject* u2,
+                             engine::GameObject* u3, engine::GameObject* u4, engine::GameObject* u5,
+                             engine::GameObject* u6, engine::GameObject* u7) {
     SetReference(above, icing, mainIcing);
     unicornIcingObj1 = engine::Ref<engine::GameObject>(u1);
     unicornIcingObj2 = engine::Ref<engine::GameObject>(u2);
@@ -69,7 +70,9 @@ void IOTapOnSwitchColorPalObj::Start() {
     if (IOScrollingObject::Instance) IOScrollingObject::Instance->AddSwitchColorPalObjs(*this);
 }
 
-void IOTapOnSwitchColorPalObj::ChangeBrushSprite(const std::string& name) { colorName = name; }
+void IOTapOnSwitchColorPalObj::ChangeBrushSprite(const std::string& name) {
+    colorName = name;
+}
 
 ENGINE_REFLECT(IEPalette, "cakeMaker.IEPalette") {
     type.Base<IObject>();
@@ -88,6 +91,8 @@ ENGINE_REFLECT(IOTapOnPalletteObj, "cakeMaker.IOTapOnPalletteObj") {
     type.Field("commonID", &IOTapOnPalletteObj::commonID);
 }
 
-ENGINE_REFLECT(IOTapOnSwitchColorPalObj, "cakeMaker.IOTapOnSwitchColorPalObj") { type.Base<IObject>(); }
+ENGINE_REFLECT(IOTapOnSwitchColorPalObj, "cakeMaker.IOTapOnSwitchColorPalObj") {
+    type.Base<IObject>();
+}
 
 }  // namespace cakeMaker

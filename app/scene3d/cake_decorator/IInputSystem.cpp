@@ -14,12 +14,15 @@ namespace cakeMaker {
 
 IInputSystem::IInputSystem(InteractiveSystem& owner) : iSystem(owner), camera(owner.camera) {}
 
-int IInputSystem::SlotOf(int pointerId) { return std::clamp(pointerId, 0, SLOT_COUNT - 1); }
+int IInputSystem::SlotOf(int pointerId) {
+    return std::clamp(pointerId, 0, SLOT_COUNT - 1);
+}
 
 IObject* IInputSystem::OnPointerDown(engine::PointerEventData& eventData) {
     currentEventData = engine::Ref<engine::PointerEventData>(&eventData);
     IObject* listener = nullptr;
-    for (const engine::Ref<IObject>& candidate : OverlappingListeners({eventData.position.x, eventData.position.y, 0})) {
+    for (const engine::Ref<IObject>& candidate :
+         OverlappingListeners({eventData.position.x, eventData.position.y, 0})) {
         if (!candidate) continue;
         listener = candidate->OnPointerDown(eventData);
         if (listener) break;
@@ -34,7 +37,8 @@ IObject* IInputSystem::OnPointerUp(engine::PointerEventData& eventData) {
     IObject* result = nullptr;
     // A cached listener that has since been destroyed (a page arrow rebuilding its page) counts
     // as none, and the release goes to the objects under the touch.
-    if (IObject* listener = GetPointerEventListener(eventData.pointerId)) result = listener->OnPointerUp(eventData);
+    if (IObject* listener = GetPointerEventListener(eventData.pointerId))
+        result = listener->OnPointerUp(eventData);
     if (!result) {
         for (const engine::Ref<IObject>& candidate :
              OverlappingListeners({eventData.position.x, eventData.position.y, 0})) {
@@ -56,7 +60,8 @@ std::vector<engine::Ref<IObject>> IInputSystem::OverlappingListeners(engine::Vec
         const int n = engine::Physics::RaycastNonAlloc(ray, raycastHits, 500.0f, mask);
         bool pallete = false;
         for (int i = 0; i < n; ++i) {
-            if (raycastHits[i].collider && raycastHits[i].collider->gameObject().name == "Pallete") pallete = true;
+            if (raycastHits[i].collider && raycastHits[i].collider->gameObject().name == "Pallete")
+                pallete = true;
         }
         // The query reports nearest first: without the palette in the way the farthest object wins.
         for (int k = 0; k < n; ++k) {

@@ -22,7 +22,8 @@ void IODrawing::OnHover() {
 void IODrawing::CallIt() {
     ++stamps;
     if (!CastPitched(transform().position()) || !hitInfo.collider) return;
-    if (auto* canvas = hitInfo.collider->GetComponent<libs::meshpaint::PaintCanvas>()) canvas->Paint(brush, hitInfo);
+    if (auto* canvas = hitInfo.collider->GetComponent<libs::meshpaint::PaintCanvas>())
+        canvas->Paint(brush, hitInfo);
 }
 
 IObject* IODrawing::OnPointerUp(engine::PointerEventData& eventData) {
@@ -84,6 +85,8 @@ ENGINE_REFLECT(IODrawing, "cakeMaker.IODrawing") {
     type.Field("SpeedOfBrush", &IODrawing::SpeedOfBrush);
 }
 
-ENGINE_REFLECT(IBrushSlider, "cakeMaker.IBrushSlider") { type.Base<IObject>(); }
+ENGINE_REFLECT(IBrushSlider, "cakeMaker.IBrushSlider") {
+    type.Base<IObject>();
+}
 
 }  // namespace cakeMaker

@@ -21,12 +21,16 @@ namespace cakeMaker {
 
 using engine::Vector3;
 
-ENGINE_STATICS_RESET(cakeMakerScrollingObject) { IOScrollingObject::Instance = {}; }
+ENGINE_STATICS_RESET(cakeMakerScrollingObject) {
+    IOScrollingObject::Instance = {};
+}
 
 namespace {
 constexpr int PAINTING_LOOP = 8;
 
-SoundManager* Sounds() { return SoundManager::Instance.get(); }
+SoundManager* Sounds() {
+    return SoundManager::Instance.get();
+}
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
@@ -86,7 +90,9 @@ int IOScrollingObject::GetTouchableInstanceID() {
     return box ? box->GetInstanceID() : GetInstanceID();
 }
 
-engine::Vector2 IOScrollingObject::ScreenOf() const { return targetData ? targetData->position : engine::Vector2{}; }
+engine::Vector2 IOScrollingObject::ScreenOf() const {
+    return targetData ? targetData->position : engine::Vector2{};
+}
 
 IObject* IOScrollingObject::OnPointerDown(engine::PointerEventData& eventData) {
     if (pointerId != EMPTY) return this;
@@ -122,7 +128,8 @@ void IOScrollingObject::IUpdate() {
 }
 
 void IOScrollingObject::Paint(engine::Collider& hitCollider) {
-    paintObject = engine::Ref<libs::meshpaint::PaintCanvas>(hitCollider.GetComponent<libs::meshpaint::PaintCanvas>());
+    paintObject =
+        engine::Ref<libs::meshpaint::PaintCanvas>(hitCollider.GetComponent<libs::meshpaint::PaintCanvas>());
     if (IEPalette::CurrentPage() == 0) Show(starOnDrag, true);
     libs::meshpaint::PaintCanvas* canvas = paintObject.get();
     if (!canvas) return;
@@ -130,22 +137,24 @@ void IOScrollingObject::Paint(engine::Collider& hitCollider) {
     if (SoundManager* sounds = Sounds()) sounds->PlayTisWithLoopOnce(PAINTING_LOOP);
     bool result = false;
     switch (useMethodType) {
-    case UseMethodType::RaycastHitInfo:
-        result = erase ? canvas->Erase(brush, hitInfo) : canvas->Paint(brush, hitInfo);
-        break;
-    case UseMethodType::WorldPoint:
-        result = erase ? canvas->EraseAtWorldPoint(brush, hitInfo.point) : canvas->PaintAtWorldPoint(brush, hitInfo.point);
-        break;
-    case UseMethodType::NearestSurfacePoint:
-        result = erase ? canvas->EraseNearestTriangleSurface(brush, hitInfo.point)
-                       : canvas->PaintNearestTriangleSurface(brush, hitInfo.point);
-        break;
-    case UseMethodType::DirectUV:
-        if (!dynamic_cast<engine::MeshCollider*>(&hitCollider)) {
-            engine::Log::Warning("IOScrollingObject: the painted collider is not a mesh collider");
-        }
-        result = erase ? canvas->EraseUV(brush, hitInfo.textureCoord) : canvas->PaintUV(brush, hitInfo.textureCoord);
-        break;
+        case UseMethodType::RaycastHitInfo:
+            result = erase ? canvas->Erase(brush, hitInfo) : canvas->Paint(brush, hitInfo);
+            break;
+        case UseMethodType::WorldPoint:
+            result = erase ? canvas->EraseAtWorldPoint(brush, hitInfo.point)
+                           : canvas->PaintAtWorldPoint(brush, hitInfo.point);
+            break;
+        case UseMethodType::NearestSurfacePoint:
+            result = erase ? canvas->EraseNearestTriangleSurface(brush, hitInfo.point)
+                           : canvas->PaintNearestTriangleSurface(brush, hitInfo.point);
+            break;
+        case UseMethodType::DirectUV:
+            if (!dynamic_cast<engine::MeshCollider*>(&hitCollider)) {
+                engine::Log::Warning("IOScrollingObject: the painted collider is not a mesh collider");
+            }
+            result = erase ? canvas->EraseUV(brush, hitInfo.textureCoord)
+                           : canvas->PaintUV(brush, hitInfo.textureCoord);
+            break;
     }
     success = result;
 }
@@ -299,7 +308,8 @@ void IOScrollingObject::OnTapCameraButton() {
     const bool wasOn = toggleButton;
     toggleButton = !toggleButton;
     StopGlide();
-    moveTowardsCamera = wasOn ? StartRoutine(MoveTowardsCamera(posC, posD)) : StartRoutine(MoveTowardsCamera(posA, posB));
+    moveTowardsCamera =
+        wasOn ? StartRoutine(MoveTowardsCamera(posC, posD)) : StartRoutine(MoveTowardsCamera(posA, posB));
 }
 
 engine::Routine IOScrollingObject::MoveTowardsCamera(Vector3 angles, Vector3 position) {
@@ -308,7 +318,8 @@ engine::Routine IOScrollingObject::MoveTowardsCamera(Vector3 angles, Vector3 pos
         if (!camera) co_return;
         engine::Transform& view = camera->transform();
         const Vector3 now = view.localEulerAngles();
-        if ((now - angles).sqrMagnitude() < 1e-10f || (view.localPosition() - position).sqrMagnitude() < 1e-10f) {
+        if ((now - angles).sqrMagnitude() < 1e-10f ||
+            (view.localPosition() - position).sqrMagnitude() < 1e-10f) {
             co_return;
         }
         view.SetLocalEulerAngles(now + (angles - now) * 0.2f);

@@ -62,7 +62,8 @@ public:
     int GetTouchableInstanceID() override;
 
     void ChangeInBrush(const std::string& colorStr, const std::string& uniqueStr, IOTapOnPalletteObj* button);
-    void GetLists(const std::vector<engine::Ref<IObject>>& cat1, const std::vector<engine::Ref<IObject>>& cat2);
+    void GetLists(const std::vector<engine::Ref<IObject>>& cat1,
+                  const std::vector<engine::Ref<IObject>>& cat2);
     void AddSwitchColorPalObjs(IOTapOnSwitchColorPalObj& button);
     void SetReference();
     void SetReference(engine::GameObject* cakeObject, engine::GameObject* icing);

@@ -15,8 +15,12 @@ namespace cakeMaker {
 
 using engine::Vector3;
 
-engine::Vector3 IObject::LocalPosition() const { return transform().localPosition(); }
-void IObject::SetLocalPosition(Vector3 value) { transform().SetLocalPosition(value); }
+engine::Vector3 IObject::LocalPosition() const {
+    return transform().localPosition();
+}
+void IObject::SetLocalPosition(Vector3 value) {
+    transform().SetLocalPosition(value);
+}
 
 engine::Collider* IObject::TouchCollider() {
     if (!touchCollider) touchCollider = engine::Ref<engine::Collider>(GetComponent<engine::Collider>());
@@ -32,16 +36,29 @@ engine::Collider* IObject::MainCollider() {
 }
 
 engine::BoxCollider2D* IObject::ScrollingCollider() {
-    if (!scrollingCollider) scrollingCollider = engine::Ref<engine::BoxCollider2D>(GetComponent<engine::BoxCollider2D>());
+    if (!scrollingCollider)
+        scrollingCollider = engine::Ref<engine::BoxCollider2D>(GetComponent<engine::BoxCollider2D>());
     return scrollingCollider.get();
 }
 
-float IObject::Left() { return MainCollider() ? MainCollider()->bounds().min().x : 0.0f; }
-float IObject::Right() { return MainCollider() ? MainCollider()->bounds().max().x : 0.0f; }
-float IObject::Top() { return MainCollider() ? MainCollider()->bounds().max().y : 0.0f; }
-float IObject::Bottom() { return MainCollider() ? MainCollider()->bounds().min().y : 0.0f; }
-float IObject::Width() { return MainCollider() ? MainCollider()->bounds().size().x : 0.0f; }
-float IObject::Height() { return MainCollider() ? MainCollider()->bounds().size().y : 0.0f; }
+float IObject::Left() {
+    return MainCollider() ? MainCollider()->bounds().min().x : 0.0f;
+}
+float IObject::Right() {
+    return MainCollider() ? MainCollider()->bounds().max().x : 0.0f;
+}
+float IObject::Top() {
+    return MainCollider() ? MainCollider()->bounds().max().y : 0.0f;
+}
+float IObject::Bottom() {
+    return MainCollider() ? MainCollider()->bounds().min().y : 0.0f;
+}
+float IObject::Width() {
+    return MainCollider() ? MainCollider()->bounds().size().x : 0.0f;
+}
+float IObject::Height() {
+    return MainCollider() ? MainCollider()->bounds().size().y : 0.0f;
+}
 
 void IObject::Awake() {
     gameObject().layer = engine::LayerMask::NameToLayer("Isolated Layer 4");
@@ -53,14 +70,19 @@ void IObject::OnDestroy() {
     // Whatever destroys the object, it leaves the registry, so the per-frame pass never meets it.
     if (registered_ && iSystem) {
         auto it = iSystem->iObjects.find(registeredKey_);
-        if (it != iSystem->iObjects.end() && (!it->second || it->second.get() == this)) iSystem->iObjects.erase(it);
+        if (it != iSystem->iObjects.end() && (!it->second || it->second.get() == this))
+            iSystem->iObjects.erase(it);
     }
     registered_ = false;
 }
 
-InteractiveSystem* IObject::GetISystem() const { return iSystem.get(); }
+InteractiveSystem* IObject::GetISystem() const {
+    return iSystem.get();
+}
 
-void IObject::SetISystem() { SetISystem(GetComponentInParent<InteractiveSystem>(true)); }
+void IObject::SetISystem() {
+    SetISystem(GetComponentInParent<InteractiveSystem>(true));
+}
 
 void IObject::SetISystem(InteractiveSystem* system) {
     iSystem = engine::Ref<InteractiveSystem>(system);
@@ -90,7 +112,9 @@ bool IObject::CastPitched(Vector3 origin) {
     return engine::Physics::Raycast(ray, hitInfo, 50.0f, CAKE_MASK);
 }
 
-bool IObject::HitsCake() const { return hitInfo.collider && hitInfo.collider->CompareTag("Cake"); }
+bool IObject::HitsCake() const {
+    return hitInfo.collider && hitInfo.collider->CompareTag("Cake");
+}
 
 Vector3 IObject::OnPositionUpdate(Vector3 newPosition) {
     transform().SetPosition(newPosition);

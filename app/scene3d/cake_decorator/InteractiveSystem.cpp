@@ -15,7 +15,9 @@ namespace cakeMaker {
 InteractiveSystem::InteractiveSystem() = default;
 InteractiveSystem::~InteractiveSystem() = default;
 
-engine::Vector3 InteractiveSystem::TargetPosition() const { return transform().localPosition(); }
+engine::Vector3 InteractiveSystem::TargetPosition() const {
+    return transform().localPosition();
+}
 
 void InteractiveSystem::RegisterIObject(IObject& object) {
     const int key = object.GetTouchableInstanceID();
@@ -45,7 +47,8 @@ void InteractiveSystem::Awake() {
     AddNewCake();
     if (camera) {
         const float s = camera->orthographicSize;
-        cameraSize = {2.0f * s * float(engine::Screen::width) / float(engine::Screen::height), 2.0f * s, 0.0f};
+        cameraSize = {2.0f * s * float(engine::Screen::width) / float(engine::Screen::height), 2.0f * s,
+                      0.0f};
         cameraPosition = camera->transform().localPosition();
         cameraRotation = camera->transform().eulerAngles();
     }
@@ -53,6 +56,9 @@ void InteractiveSystem::Awake() {
 
 void InteractiveSystem::Start() {
     if (!scroll) return;
+    // A listener under the system that was not awake yet when the cake was spawned.
+    if (!scrollingListner)
+        scrollingListner = engine::Ref<IOScrollingObject>(GetComponentInChildren<IOScrollingObject>(true));
     if (!scrollingListner) {
         engine::GameObject& object = engine::GameObject::Create("ScrollingObject");
         object.transform().SetParent(&transform(), false);
@@ -107,14 +113,16 @@ bool InteractiveSystem::MakeCake() {
 }
 
 static engine::GameObject* ChildOf(engine::GameObject& parent, int index) {
-    return index < parent.transform().childCount() ? &parent.transform().GetChild(index).gameObject() : nullptr;
+    return index < parent.transform().childCount() ? &parent.transform().GetChild(index).gameObject()
+                                                   : nullptr;
 }
 
 void InteractiveSystem::TakeCakeParts(bool reset, InteractiveSystem* directSystem) {
     engine::GameObject& cake = *tempCake;
     cakeColoring = engine::Ref<CakeColoring>(cake.GetComponent<CakeColoring>());
     engine::GameObject* above = ChildOf(cake, 1);
-    aboveCollider = engine::Ref<engine::MeshCollider>(above ? above->GetComponent<engine::MeshCollider>() : nullptr);
+    aboveCollider =
+        engine::Ref<engine::MeshCollider>(above ? above->GetComponent<engine::MeshCollider>() : nullptr);
     if (cakeColoring) {
         RegisterIObject(*cakeColoring);
         if (reset) {
@@ -127,7 +135,8 @@ void InteractiveSystem::TakeCakeParts(bool reset, InteractiveSystem* directSyste
     targetMeshFilter = engine::Ref<engine::MeshFilter>(cake.GetComponent<engine::MeshFilter>());
     icingCakeObj = engine::Ref<engine::GameObject>(ChildOf(cake, 0));
     mainIcingObj = engine::Ref<engine::GameObject>(ChildOf(cake, 2));
-    icingColoring = engine::Ref<CakeColoring>(icingCakeObj ? icingCakeObj->GetComponent<CakeColoring>() : nullptr);
+    icingColoring =
+        engine::Ref<CakeColoring>(icingCakeObj ? icingCakeObj->GetComponent<CakeColoring>() : nullptr);
     if (!reset && icingColoring) RegisterIObject(*icingColoring);
     if (isUnicornCake) {
         engine::Log::Info("ASSIGNING UNICORN ICINGS");
@@ -139,8 +148,8 @@ void InteractiveSystem::TakeCakeParts(bool reset, InteractiveSystem* directSyste
 
 void InteractiveSystem::assignUnicornCakeObjs() {
     engine::Ref<engine::GameObject>* slots[] = {&unicornIcingObj1, &unicornIcingObj2, &unicornIcingObj3,
-                                               &unicornIcingObj4, &unicornIcingObj5, &unicornIcingObj6,
-                                               &unicornIcingObj7};
+                                                &unicornIcingObj4, &unicornIcingObj5, &unicornIcingObj6,
+                                                &unicornIcingObj7};
     for (int i = 0; i < 7; ++i) *slots[i] = engine::Ref<engine::GameObject>(ChildOf(*tempCake, 3 + i));
 }
 
@@ -168,11 +177,11 @@ void InteractiveSystem::AddNewCake(InteractiveSystem* system) {
     }
     if (IEPalette::Instance) {
         if (system->isUnicornCake) {
-            IEPalette::Instance->SetReference(
-                system->aboveCollider.get(), system->icingCakeObj.get(), system->mainIcingObj.get(),
-                system->unicornIcingObj1.get(), system->unicornIcingObj2.get(), system->unicornIcingObj3.get(),
-                system->unicornIcingObj4.get(), system->unicornIcingObj5.get(), system->unicornIcingObj6.get(),
-                system->unicornIcingObj7.get());
+            IEPalette::Instance->SetReference(system->aboveCollider.get(), system->icingCakeObj.get(),
+                                              system->mainIcingObj.get(), system->unicornIcingObj1.get(),
+                                              system->unicornIcingObj2.get(), system->unicornIcingObj3.get(),
+                                              system->unicornIcingObj4.get(), system->unicornIcingObj5.get(),
+                                              system->unicornIcingObj6.get(), system->unicornIcingObj7.get());
         } else {
             IEPalette::Instance->SetReference(system->aboveCollider.get(), system->icingCakeObj.get(),
                                               system->mainIcingObj.get());

@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 
+#include "app/scene3d/cake_decorator/IInputSystem.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -12,7 +13,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
-#include "app/scene3d/cake_decorator/IInputSystem.h"
 
 namespace cakeMaker {
 

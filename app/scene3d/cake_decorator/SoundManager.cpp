@@ -9,10 +9,14 @@
 
 namespace cakeMaker {
 
-ENGINE_STATICS_RESET(cakeMakerSoundManager) { SoundManager::Instance = {}; }
+ENGINE_STATICS_RESET(cakeMakerSoundManager) {
+    SoundManager::Instance = {};
+}
 
 namespace {
-const char* BoolText(bool value) { return value ? "True" : "False"; }
+const char* BoolText(bool value) {
+    return value ? "True" : "False";
+}
 
 engine::AudioSource& SourceOnChild(engine::Transform& parent, const std::string& name) {
     engine::GameObject& child = engine::GameObject::Create(name);

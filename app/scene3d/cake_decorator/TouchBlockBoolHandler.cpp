@@ -4,6 +4,8 @@
 
 namespace cakeMaker {
 
-ENGINE_REFLECT(TouchBlockBoolHandler, "cakeMaker.TouchBlockBoolHandler") { type.Base<engine::Behaviour>(); }
+ENGINE_REFLECT(TouchBlockBoolHandler, "cakeMaker.TouchBlockBoolHandler") {
+    type.Base<engine::Behaviour>();
+}
 
 }  // namespace cakeMaker

@@ -11,11 +11,15 @@
 
 namespace cakeMaker {
 
-ENGINE_STATICS_RESET(cakeMakerTutorial) { tutorialController::instance = {}; }
+ENGINE_STATICS_RESET(cakeMakerTutorial) {
+    tutorialController::instance = {};
+}
 
 namespace {
 // 0 up to 1 and back over 2 * period seconds.
-float Triangle(float t, float period) { return 1.0f - std::abs(std::fmod(t / period, 2.0f) - 1.0f); }
+float Triangle(float t, float period) {
+    return 1.0f - std::abs(std::fmod(t / period, 2.0f) - 1.0f);
+}
 }  // namespace
 
 void tutorialController::Awake() {
@@ -35,7 +39,8 @@ void tutorialController::Show(const engine::Ref<engine::ui::Image>& image, bool 
     if (image) image->gameObject().SetActive(shown);
 }
 
-void tutorialController::Place(const engine::Ref<engine::ui::Image>& image, engine::Vector3 a, engine::Vector3 b, float p) {
+void tutorialController::Place(const engine::Ref<engine::ui::Image>& image, engine::Vector3 a,
+                               engine::Vector3 b, float p) {
     if (image) image->transform().SetLocalPosition(a + (b - a) * p);
 }
 

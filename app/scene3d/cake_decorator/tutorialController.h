@@ -39,7 +39,8 @@ public:
 
 private:
     static void Show(const engine::Ref<engine::ui::Image>& image, bool shown);
-    static void Place(const engine::Ref<engine::ui::Image>& image, engine::Vector3 a, engine::Vector3 b, float p);
+    static void Place(const engine::Ref<engine::ui::Image>& image, engine::Vector3 a, engine::Vector3 b,
+                      float p);
     engine::Vector3 PointAt(int index) const;
 };
 
