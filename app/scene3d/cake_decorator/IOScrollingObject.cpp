@@ -101,6 +101,7 @@ IObject* IOScrollingObject::OnPointerDown(engine::PointerEventData& eventData) {
     horizontalOnly = verticalOnly = true;
     lastTouch = {eventData.position.x, eventData.position.y, 0};
     draggedDistance = {};
+    turnedThisPress_ = paintedThisPress_ = false;
     pos = TouchWorldPoint(eventData.position);
     ray = engine::Ray(pos, PitchedForward());
     if (cake && IEPalette::CurrentPage() == 0) {
@@ -156,6 +157,9 @@ void IOScrollingObject::Paint(engine::Collider& hitCollider) {
                            : canvas->PaintUV(brush, hitInfo.textureCoord);
             break;
     }
+    // Once per press, so a journey (or a bug report) shows that the stroke reached the canvas.
+    if (result && !paintedThisPress_) engine::Log::Info("CakeDecorator: painted the cake");
+    paintedThisPress_ = paintedThisPress_ || result;
     success = result;
 }
 
@@ -167,6 +171,8 @@ void IOScrollingObject::TurnOrTilt() {
             if (cake) cake->moving = false;
             if (draggedDistance.magnitude() > 8.0f) draggedDistance = draggedDistance.normalized() * 8.0f;
             if (targetObj) targetObj->transform().Rotate({0, draggedDistance.x, 0}, engine::Space::Self);
+            if (!turnedThisPress_) engine::Log::Info("CakeDecorator: turned the cake");
+            turnedThisPress_ = true;
         } else {
             if (!verticalOnly) return;
             horizontalOnly = false;

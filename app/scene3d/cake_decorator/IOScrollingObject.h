@@ -86,6 +86,10 @@ private:
     void Paint(engine::Collider& hitCollider);
     void TurnOrTilt();
     void StopGlide();
+
+    // Only for the once-per-press log lines.
+    bool turnedThisPress_ = false;
+    bool paintedThisPress_ = false;
 };
 
 }  // namespace cakeMaker
