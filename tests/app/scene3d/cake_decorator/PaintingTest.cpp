@@ -49,6 +49,40 @@ TEST_F(DecoratorFixture,
     }
 }
 
+TEST_F(DecoratorFixture, a_press_on_another_palette_page_never_paints_and_turns_nothing_from_the_cake) {
+    GameObject& paletteObject = world.Create("Palette");
+    paletteObject.transform().SetParent(&root->transform(), false);
+    paletteObject.transform().SetLocalPosition({100, 100, 0});
+    auto& palette = paletteObject.AddComponent<cakeMaker::IEPalette>();
+    palette.curPalettePos = 1;
+    scrolling->brush.color = RED;
+    const int before = RedTexels(*this);
+    Press(CENTRE);
+    EXPECT_FALSE(scrolling->touchFail);
+    MoveTo({660, 360});
+    MoveTo({680, 360});
+    EXPECT_EQ(RedTexels(*this), before);
+    EXPECT_FALSE(sounds->onCake);
+    EXPECT_NE(std::remainder(CakeYaw(), 360.0f), 0.0f) << "not paint mode: the drag turns the cake";
+    Release({680, 360});
+}
+
+TEST_F(DecoratorFixture, the_static_instances_of_a_visit_that_is_gone_give_way_to_the_new_ones) {
+    engine::Ref<GameObject> oldSounds(&sounds->gameObject());
+    GameObject::DestroyImmediate(oldSounds);
+    GameObject::DestroyImmediate(&scrolling->gameObject());
+    EXPECT_FALSE(cakeMaker::SoundManager::Instance);
+    EXPECT_FALSE(cakeMaker::IOScrollingObject::Instance);
+    auto& next = world.Create("Next Sounds").AddComponent<cakeMaker::SoundManager>();
+    world.Frame();
+    EXPECT_EQ(cakeMaker::SoundManager::Instance.get(), &next);
+    GameObject& listener = world.Create("ScrollingObject");
+    listener.transform().SetParent(&root->transform(), false);
+    auto& nextListener = listener.AddComponent<cakeMaker::IOScrollingObject>();
+    EXPECT_EQ(cakeMaker::IOScrollingObject::Instance.get(), &nextListener);
+    EXPECT_EQ(nextListener.targetObj.get(), &Cake());
+}
+
 TEST_F(DecoratorFixture, a_paint_press_dragged_off_the_cake_stops_the_loop_and_turns_nothing) {
     scrolling->brush.color = RED;
     const float yaw = CakeYaw();
