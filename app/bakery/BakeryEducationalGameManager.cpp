@@ -121,19 +121,8 @@ void BakeryEducationalGameManager::SetCurrentBrushSetter(
     currentBrushSetter = brushSetter;
 }
 
-void BakeryEducationalGameManager::SetBrushTexture(engine::Sprite* sprite) {
-    helpers::SetBrushTexture(currentBrushSetter.get(), sprite);
-}
-
-void BakeryEducationalGameManager::SetBrushTexture(engine::SpriteRenderer& renderer) {
-    helpers::SetBrushTexture(currentBrushSetter.get(), renderer.sprite.get());
-}
-
-void BakeryEducationalGameManager::SetBrushTextureFrom(engine::Object* source) {
-    if (auto* renderer = dynamic_cast<engine::SpriteRenderer*>(source))
-        SetBrushTexture(*renderer);
-    else
-        SetBrushTexture(dynamic_cast<engine::Sprite*>(source));
+void BakeryEducationalGameManager::SetBrushTexture(engine::Object* source) {
+    helpers::SetBrushTexture(currentBrushSetter.get(), source);
 }
 
 void BakeryEducationalGameManager::ClearPaintedTexture() {
@@ -172,7 +161,7 @@ ENGINE_REFLECT(BakeryEducationalGameManager, "Bakery.BakeryEducationalGameManage
     type.Method("EnableDogsBoxInsideParent", &T::EnableDogsBoxInsideParent);
     type.Method("SetCurrentPaintManager", &T::SetCurrentPaintManager);
     type.Method("SetCurrentBrushSetter", &T::SetCurrentBrushSetter);
-    type.Method("SetBrushTexture", &T::SetBrushTextureFrom);
+    type.Method("SetBrushTexture", &T::SetBrushTexture);
     type.Method("ClearPaintedTexture", &T::ClearPaintedTexture);
     type.Method("set_PandaCakeIndex", &T::set_PandaCakeIndex);
     type.Method("set_DogCakeIndex", &T::set_DogCakeIndex);

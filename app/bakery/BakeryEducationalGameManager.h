@@ -58,12 +58,9 @@ public:
     void EnableDogsBoxInsideParent(engine::Transform& parent);
     void SetCurrentPaintManager(libs::paint::PaintManager* paintManager);
     void SetCurrentBrushSetter(YolBase::Core::GameTemplates::Coloring::BrushSetter* brushSetter);
-    void SetBrushTexture(engine::Sprite* sprite);
-    // The pattern from the renderer's sprite.
-    void SetBrushTexture(engine::SpriteRenderer& renderer);
+    // The pattern from a sprite, a sprite renderer's sprite or a texture (a picture file bound in data).
+    void SetBrushTexture(engine::Object* source);
     void ClearPaintedTexture();
-    // What scene data binds as "SetBrushTexture": a sprite or a sprite renderer.
-    void SetBrushTextureFrom(engine::Object* source);
 
     void set_PandaCakeIndex(int value) { PandaCakeIndex = value; }
     void set_DogCakeIndex(int value) { DogCakeIndex = value; }

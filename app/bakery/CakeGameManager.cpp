@@ -66,8 +66,8 @@ void CakeGameManager::SetCurrentBrushSetter(
     currentBrushSetter = brushSetter;
 }
 
-void CakeGameManager::SetBrushTexture(engine::Sprite* sprite) {
-    helpers::SetBrushTexture(currentBrushSetter.get(), sprite);
+void CakeGameManager::SetBrushTexture(engine::Object* source) {
+    helpers::SetBrushTexture(currentBrushSetter.get(), source);
 }
 
 void CakeGameManager::ClearPaintedTexture() {

@@ -7,6 +7,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "libs/paint/PaintManager.h"
 
 namespace Bakery::CakeStepHelpers {
@@ -43,14 +47,16 @@ void ShowBySiblingIndex(const std::vector<engine::Ref<engine::Transform>>& list,
     }
 }
 
-void SetBrushTexture(YolBase::Core::GameTemplates::Coloring::BrushSetter* brushSetter,
-                     engine::Sprite* sprite) {
-    if (!brushSetter || !sprite) {
-        engine::Log::Error(brushSetter ? "SetBrushTexture: no sprite to take the pattern from"
+void SetBrushTexture(YolBase::Core::GameTemplates::Coloring::BrushSetter* brushSetter, engine::Object* source) {
+    engine::Texture2D* texture = dynamic_cast<engine::Texture2D*>(source);
+    if (auto* renderer = dynamic_cast<engine::SpriteRenderer*>(source)) source = renderer->sprite.get();
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(source)) texture = sprite->texture();
+    if (!brushSetter || !texture) {
+        engine::Log::Error(brushSetter ? "SetBrushTexture: no picture to take the pattern from"
                                        : "SetBrushTexture: no brush setter is set");
         return;
     }
-    brushSetter->BrushData.PatternTexture = engine::Ref<engine::Texture2D>(sprite->texture());
+    brushSetter->BrushData.PatternTexture = engine::Ref<engine::Texture2D>(texture);
     brushSetter->InitializeBrush();
 }
 

@@ -10,7 +10,7 @@
 namespace engine {
 class Component;
 class GameObject;
-class Sprite;
+class Object;
 }  // namespace engine
 namespace libs::paint {
 class PaintManager;
@@ -49,10 +49,10 @@ engine::GameObject* TakeObject(YolBase::Core::Scripts::GameSequenceHandler* hand
 // equals `index`; an index that matches none leaves every entry inactive. Dead entries are skipped.
 void ShowBySiblingIndex(const std::vector<engine::Ref<engine::Transform>>& list, int index);
 
-// The brush's pattern becomes the sprite's texture and the brush is applied again. Logs and does
-// nothing without a brush setter or a sprite.
-void SetBrushTexture(YolBase::Core::GameTemplates::Coloring::BrushSetter* brushSetter,
-                     engine::Sprite* sprite);
+// The brush's pattern becomes the texture of `source` and the brush is applied again. `source` is a
+// sprite, a sprite renderer (its sprite) or a texture: a picture file bound as an event argument
+// loads as a texture. Logs and does nothing without a brush setter or a texture.
+void SetBrushTexture(YolBase::Core::GameTemplates::Coloring::BrushSetter* brushSetter, engine::Object* source);
 // Back to the brush tool, then the layer filled with transparent black and rendered: everything
 // painted is erased. Logs and does nothing without a surface.
 void ClearPaintedTexture(libs::paint::PaintManager* paintManager);

@@ -204,6 +204,10 @@ void DecorationUiHandler::SaveObjectForNumberCake(int index) {
     SaveUnder(CakeStepHelpers::DECORATION_COMPLETED_KEY + std::to_string(index));
 }
 
+void DecorationUiHandler::StartWaitForAWhile() {
+    StartRoutine("WaitForAWhile");
+}
+
 engine::Routine DecorationUiHandler::WaitForAWhile() {
     co_await engine::WaitForSeconds(1.0f);
     if (auto* game = GetComponentInParent<YolBase::Core::Scripts::MiniGame>(true)) game->EndGame();
@@ -230,6 +234,8 @@ ENGINE_REFLECT(DecorationUiHandler, "Bakery.DecorationUiHandler") {
     type.Method("DisableStickerButtons", &T::DisableStickerButtons);
     type.Method("SaveObject", &T::SaveObject);
     type.Method("SaveObjectForNumberCake", &T::SaveObjectForNumberCake);
+    // Listed first, so a binding finds it; StartRoutine by name finds the routine below.
+    type.Method("WaitForAWhile", &T::StartWaitForAWhile);
     type.Method("WaitForAWhile", &T::WaitForAWhile);
 }
 

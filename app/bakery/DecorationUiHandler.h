@@ -68,6 +68,9 @@ public:
     // Whether a sticker grid build is under way.
     bool isGridLoading() const { return _currentRoutine.IsRunning(); }
 
+    // What a binding named "WaitForAWhile" calls: bindings call operations, they start no routine.
+    void StartWaitForAWhile();
+
 private:
     engine::Routine BuildCategories();
     engine::Routine SpawnSubItems(int categoryIndex);

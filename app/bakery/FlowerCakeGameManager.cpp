@@ -67,8 +67,8 @@ void FlowerCakeGameManager::SetCurrentBrushSetter(
     currentBrushSetter = brushSetter;
 }
 
-void FlowerCakeGameManager::SetBrushTexture(engine::Sprite* sprite) {
-    helpers::SetBrushTexture(currentBrushSetter.get(), sprite);
+void FlowerCakeGameManager::SetBrushTexture(engine::Object* source) {
+    helpers::SetBrushTexture(currentBrushSetter.get(), source);
 }
 
 void FlowerCakeGameManager::ClearPaintedTexture() {

@@ -54,7 +54,8 @@ public:
     void SaveIcingObject();
     void SetCurrentPaintManager(libs::paint::PaintManager* paintManager);
     void SetCurrentBrushSetter(YolBase::Core::GameTemplates::Coloring::BrushSetter* brushSetter);
-    void SetBrushTexture(engine::Sprite* sprite);
+    // The pattern from a sprite, a sprite renderer's sprite or a texture (a picture file bound in data).
+    void SetBrushTexture(engine::Object* source);
     void ClearPaintedTexture();
     void EnablePainting();
     void DisablePainting();

@@ -58,8 +58,8 @@ void UnicornCakeGameManager::SetCurrentBrushSetter(
     currentBrushSetter = brushSetter;
 }
 
-void UnicornCakeGameManager::SetBrushTexture(engine::Sprite* sprite) {
-    helpers::SetBrushTexture(currentBrushSetter.get(), sprite);
+void UnicornCakeGameManager::SetBrushTexture(engine::Object* source) {
+    helpers::SetBrushTexture(currentBrushSetter.get(), source);
 }
 
 void UnicornCakeGameManager::ClearPaintedTexture() {
