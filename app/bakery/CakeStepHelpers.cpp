@@ -9,8 +9,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/Texture2D.h"
 #include "libs/paint/PaintManager.h"
 
 namespace Bakery::CakeStepHelpers {
@@ -47,7 +45,8 @@ void ShowBySiblingIndex(const std::vector<engine::Ref<engine::Transform>>& list,
     }
 }
 
-void SetBrushTexture(YolBase::Core::GameTemplates::Coloring::BrushSetter* brushSetter, engine::Object* source) {
+void SetBrushTexture(YolBase::Core::GameTemplates::Coloring::BrushSetter* brushSetter,
+                     engine::Object* source) {
     engine::Texture2D* texture = dynamic_cast<engine::Texture2D*>(source);
     if (auto* renderer = dynamic_cast<engine::SpriteRenderer*>(source)) source = renderer->sprite.get();
     if (auto* sprite = dynamic_cast<engine::Sprite*>(source)) texture = sprite->texture();

@@ -52,7 +52,8 @@ void ShowBySiblingIndex(const std::vector<engine::Ref<engine::Transform>>& list,
 // The brush's pattern becomes the texture of `source` and the brush is applied again. `source` is a
 // sprite, a sprite renderer (its sprite) or a texture: a picture file bound as an event argument
 // loads as a texture. Logs and does nothing without a brush setter or a texture.
-void SetBrushTexture(YolBase::Core::GameTemplates::Coloring::BrushSetter* brushSetter, engine::Object* source);
+void SetBrushTexture(YolBase::Core::GameTemplates::Coloring::BrushSetter* brushSetter,
+                     engine::Object* source);
 // Back to the brush tool, then the layer filled with transparent black and rendered: everything
 // painted is erased. Logs and does nothing without a surface.
 void ClearPaintedTexture(libs::paint::PaintManager* paintManager);
