@@ -46,11 +46,15 @@ void TraceDemo::Start() {
         demoObject = &made;
         break;
     }
+    // Without a template of the selected kind the demo drives the shape already in the scene.
     engine::GameObject* shape = demoObject.get();
-    TracePainter* painter = shape ? shape->GetComponentInChildren<TracePainter>(true) : nullptr;
-    GeometryContainer* container = shape ? shape->GetComponentInChildren<GeometryContainer>(true) : nullptr;
-    input = shape ? shape->GetComponentInChildren<TraceInput>(true) : nullptr;
-    background = shape ? shape->GetComponentInChildren<Demo::Background>(true) : nullptr;
+    TracePainter* painter = shape ? shape->GetComponentInChildren<TracePainter>(true)
+                                  : engine::Object::FindObjectOfType<TracePainter>();
+    GeometryContainer* container = shape ? shape->GetComponentInChildren<GeometryContainer>(true)
+                                         : engine::Object::FindObjectOfType<GeometryContainer>();
+    input = shape ? shape->GetComponentInChildren<TraceInput>(true) : engine::Object::FindObjectOfType<TraceInput>();
+    background = shape ? shape->GetComponentInChildren<Demo::Background>(true)
+                       : engine::Object::FindObjectOfType<Demo::Background>();
     if (TraceCurve::TraceFiller* filler = TraceFiller.get()) {
         filler->TracePainter = painter;
         filler->GeometryContainer = container;
