@@ -13,6 +13,8 @@ import os
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GAME_DIR = os.path.join(ROOT, "data", "games", "TraceShapes")
 SEQ_DIR = os.path.join(ROOT, "data", "games", "TraceSequence")
+DEMO_DIR = os.path.join(ROOT, "data", "games", "TraceSunDemo")
+DEMO_SEQ_DIR = os.path.join(ROOT, "data", "games", "TraceDemoSequence")
 JOURNEY = os.path.join(ROOT, "tests", "e2e", "tracing_digits.json")
 ART_DIR = "resources/tracing"
 PICTURE = 600          # pixels, square
@@ -93,6 +95,8 @@ SHAPES = {
                                  L((1.6, -2.3), (-1.6, -2.3), True)]),
     "TraceSun": ("#FFB703FF", sun()),
 }
+# Shapes with strokes close together draw thinner and stamp a smaller brush (picture pixels, stamp scale).
+WIDTH = {"TraceSun": (22, 0.45)}
 SEQUENCE = ["TraceDigit2", "TraceDigit7"]
 
 
@@ -148,12 +152,14 @@ def stroke_shapes(strokes, color, width, dots=None):
 
 def art(name, color, strokes):
     settings = {"pixelsPerUnit": PPU, "pivot": [0.5, 0.5], "filter": "Bilinear"}
-    guide = stroke_shapes(strokes, "#FFFFFFFF", 74) + stroke_shapes(strokes, "#E9DCCBFF", 58, "#FFFFFFFF")
+    width = WIDTH.get(name, (58, 1.15))[0]
+    guide = stroke_shapes(strokes, "#FFFFFFFF", width + 16) + stroke_shapes(strokes, "#E9DCCBFF", width,
+                                                                             "#FFFFFFFF" if width > 30 else None)
     # Start marks: a green dot where each fresh stroke begins.
     for s in strokes:
         if not s["cont"]:
-            guide.append({"type": "circle", "center": pixel(s["pts"][0]), "radius": 13, "fill": "#5CC46BFF"})
-    picture = stroke_shapes(strokes, color, 58)
+            guide.append({"type": "circle", "center": pixel(s["pts"][0]), "radius": min(13, width / 2), "fill": "#5CC46BFF"})
+    picture = stroke_shapes(strokes, color, width)
     return [
         {"output": f"{ART_DIR}/{name}_guide.png", "width": PICTURE, "height": PICTURE, "settings": settings, "shapes": guide},
         {"output": f"{ART_DIR}/{name}.png", "width": PICTURE, "height": PICTURE, "settings": settings, "shapes": picture},
@@ -180,6 +186,31 @@ COMMON_ART = [
          {"type": "circle", "center": [86, 75], "radius": 20, "fill": "#FFFFFFFF", "stroke": "#C2557AFF", "strokeWidth": 4},
          {"type": "star", "center": [86, 75], "points": 5, "outer": 12, "inner": 6, "fill": "#FF7AA2FF"},
      ]},
+    {"output": f"{ART_DIR}/icon_play.png", "width": 64, "height": 64, "settings": {"pixelsPerUnit": PPU, "pivot": [0.5, 0.5]},
+     "shapes": [{"type": "polygon", "points": [[20, 12], [54, 32], [20, 52]], "fill": "#5CC46BFF"}]},
+    {"output": f"{ART_DIR}/icon_cursor.png", "width": 64, "height": 64, "settings": {"pixelsPerUnit": PPU, "pivot": [0.5, 0.5]},
+     "shapes": [{"type": "star", "center": [32, 32], "points": 5, "outer": 26, "inner": 12, "fill": "#FF7AA2FF"}]},
+    {"output": f"{ART_DIR}/icon_picture.png", "width": 64, "height": 64, "settings": {"pixelsPerUnit": PPU, "pivot": [0.5, 0.5]},
+     "shapes": [{"type": "roundrect", "x": 6, "y": 10, "width": 52, "height": 44, "radius": 6, "fill": "#8ED1FCFF"},
+                {"type": "polygon", "points": [[8, 12], [26, 36], [40, 22], [56, 12]], "fill": "#5CC46BFF"},
+                {"type": "circle", "center": [44, 42], "radius": 6, "fill": "#FFD23FFF"}]},
+    {"output": f"{ART_DIR}/icon_follow.png", "width": 64, "height": 64, "settings": {"pixelsPerUnit": PPU, "pivot": [0.5, 0.5]},
+     "shapes": [{"type": "ring", "center": [32, 32], "inner": 14, "outer": 22, "fill": "#B07CF2FF"},
+                {"type": "polygon", "points": [[44, 40], [60, 40], [52, 26]], "fill": "#B07CF2FF"}]},
+    {"output": f"{ART_DIR}/icon_restart.png", "width": 96, "height": 96, "settings": {"pixelsPerUnit": PPU, "pivot": [0.5, 0.5]},
+     "shapes": [{"type": "circle", "center": [48, 48], "radius": 44, "fill": "#FFFFFFFF", "stroke": "#E7A56BFF", "strokeWidth": 6},
+                {"type": "ring", "center": [48, 48], "inner": 18, "outer": 28, "fill": "#E7A56BFF"},
+                {"type": "polygon", "points": [[62, 56], [82, 56], [72, 40]], "fill": "#E7A56BFF"}]},
+    {"output": f"{ART_DIR}/hint_ring.png", "width": 160, "height": 160, "settings": {"pixelsPerUnit": PPU, "pivot": [0.5, 0.5]},
+     "shapes": [{"type": "ring", "center": [80, 80], "inner": 62, "outer": 76, "fill": "#FFE066CC"}]},
+    {"output": f"{ART_DIR}/game_trace_demo.png", "width": 170, "height": 170,
+     "settings": {"pixelsPerUnit": PPU, "pivot": [0.5, 0.5], "filter": "Bilinear"},
+     "shapes": [
+         {"type": "roundrect", "x": 6, "y": 6, "width": 158, "height": 158, "radius": 36, "fill": "#FFF1E0FF",
+          "stroke": "#E7A56BFF", "strokeWidth": 6},
+         {"type": "circle", "center": [85, 85], "radius": 30, "fill": "#FFB703FF"},
+         {"type": "star", "center": [85, 85], "points": 12, "outer": 62, "inner": 36, "fill": "#FFB70388"},
+     ]},
     {"output": f"{ART_DIR}/stamp.png", "width": 64, "height": 64,
      "settings": {"pixelsPerUnit": PPU, "pivot": [0.5, 0.5], "filter": "Bilinear"},
      "shapes": [{"type": "circle", "center": [32, 32], "radius": 31, "fill": "#FFFFFFFF"}]},
@@ -199,7 +230,8 @@ def sprite(asset, layer, order):
     return comp("engine.SpriteRenderer", {"sprite": {"asset": asset}, "sortingLayerName": layer, "sortingOrder": order})
 
 
-def template(name, strokes):
+def shape_parts(name, strokes, components, extra_children=()):
+    """The objects of one traceable shape: guide, revealed picture, strokes, brush."""
     stroke_objects, segments = [], []
     for i, s in enumerate(strokes):
         sid = f"s{i}"
@@ -215,64 +247,158 @@ def template(name, strokes):
         segments.append({"Object": {"ref": f"{sid}/{kind}"},
                          "Points": [[*world(q), 0] for q in sample(s)]})
     start = world(strokes[0]["pts"][0])
+    children = [
+        {"name": "Guide", "id": "guide", "transform": {"position": [CENTER[0], CENTER[1], 1]},
+         "components": [sprite(f"{ART_DIR}/{name}_guide.png", "Background", 1)]},
+        {"name": "Picture", "id": "picture", "transform": {"position": [CENTER[0], CENTER[1], 0.5]},
+         "components": [sprite(f"{ART_DIR}/{name}.png", "Midground", 1)]},
+        {"name": "Shape", "id": "shape", "transform": {"position": [CENTER[0], CENTER[1], 0]},
+         "components": [comp("TraceCurve.GeometryContainer", {
+             "Objects": [{"ref": f"s{i}/{o['components'][0]['type']}"} for i, o in enumerate(stroke_objects)],
+             "SegmentsData": segments})],
+         "children": stroke_objects},
+        {"name": "Brush", "id": "brush", "transform": {"position": [start[0], start[1], -0.5]},
+         "components": [sprite(f"{ART_DIR}/brush.png", "Overlay", 10)]},
+        *extra_children,
+    ]
+    return components, children
+
+
+def engine_components(owner, name):
+    scale = WIDTH.get(name, (58, 1.15))[1]
+    return [
+        comp("TraceCurve.TracePainter", {
+            "RenderTextureQuality": "High",
+            "TraceObject": {"ref": "picture/engine.Transform"},
+            "BrushObject": {"ref": "brush/engine.Transform"},
+            "BrushTexture": {"asset": f"{ART_DIR}/stamp.png"},
+            "BrushScale": [scale, scale],
+            "BrushExtraBounds": [0.5, 0.5],
+            "BrushShader": {"asset": "Custom/TraceStamp"},
+            "MaskShader": {"asset": "Custom/TraceMask"},
+        }),
+        comp("TraceCurve.TraceBrushMover", {"Speed": 2.5}),
+        comp("TraceCurve.TraceInput", {
+            "TracePainter": {"ref": f"{owner}/TraceCurve.TracePainter"},
+            "GeometryContainer": {"ref": "shape/TraceCurve.GeometryContainer"},
+            "BrushMover": {"ref": f"{owner}/TraceCurve.TraceBrushMover"},
+            "ConnectRadius": 0.15,
+        }),
+    ]
+
+
+def template(name, strokes):
     game = "game/YolBase.Core.Scripts.MiniGame"
     sound = lambda wav: {"target": {"ref": game}, "method": "PlaySound", "arg": {"asset": f"resources/audio/{wav}"}}
-    return {
-        "name": name,
-        "id": "game",
-        "components": [
-            comp("YolBase.Core.Scripts.MiniGame", {}),
-            comp("TraceCurve.TracePainter", {
-                "RenderTextureQuality": "High",
-                "TraceObject": {"ref": "picture/engine.Transform"},
-                "BrushObject": {"ref": "brush/engine.Transform"},
-                "BrushTexture": {"asset": f"{ART_DIR}/stamp.png"},
-                "BrushScale": [1.15, 1.15],
-                "BrushExtraBounds": [0.5, 0.5],
-                "BrushShader": {"asset": "Custom/TraceStamp"},
-                "MaskShader": {"asset": "Custom/TraceMask"},
-            }),
-            comp("TraceCurve.TraceBrushMover", {"Speed": 2.5}),
-            comp("TraceCurve.TraceInput", {
-                "TracePainter": {"ref": "game/TraceCurve.TracePainter"},
-                "GeometryContainer": {"ref": "shape/TraceCurve.GeometryContainer"},
-                "BrushMover": {"ref": "game/TraceCurve.TraceBrushMover"},
-                "ConnectRadius": 0.15,
-            }),
-            comp("YolBase.Core.GameTemplates.Tracing.TracingGameManager", {
-                "_showLogs": True,
-                "_traceInput": {"ref": "game/TraceCurve.TraceInput"},
-                "OnTraceStart": [sound("click.wav")],
-                "OnPointerDown": [sound("click.wav")],
-                "OnTraceComplete": [sound("right.wav"),
-                                    {"target": {"ref": "sparkle"}, "method": "SetActive", "arg": True},
-                                    {"target": {"ref": game}, "method": "EndGame", "arg": 1.5}],
-            }),
-        ],
-        "children": [
-            {"name": "Guide", "transform": {"position": [CENTER[0], CENTER[1], 1]},
-             "components": [sprite(f"{ART_DIR}/{name}_guide.png", "Background", 1)]},
-            {"name": "Picture", "id": "picture", "transform": {"position": [CENTER[0], CENTER[1], 0.5]},
-             "components": [sprite(f"{ART_DIR}/{name}.png", "Midground", 1)]},
-            {"name": "Shape", "id": "shape", "transform": {"position": [CENTER[0], CENTER[1], 0]},
-             "components": [comp("TraceCurve.GeometryContainer", {
-                 "Objects": [{"ref": f"s{i}/{json.loads(json.dumps(o))['components'][0]['type']}"}
-                             for i, o in enumerate(stroke_objects)],
-                 "SegmentsData": segments})],
-             "children": stroke_objects},
-            {"name": "Brush", "id": "brush", "transform": {"position": [start[0], start[1], -0.5]},
-             "components": [sprite(f"{ART_DIR}/brush.png", "Overlay", 10)]},
-            {"name": "Sparkle", "id": "sparkle", "active": False,
-             "transform": {"position": [CENTER[0], CENTER[1], -1]},
-             "components": [comp("engine.ParticleSystem", {
-                 "sortingLayerName": "Overlay", "sortingOrder": 12,
-                 "main": {"loop": False, "duration": 0.8, "startLifetime": [0.6, 1.1], "startSpeed": [2.0, 4.0],
-                          "startSize": [0.12, 0.26], "startColor": "#FFE066FF", "playOnAwake": True,
-                          "simulationSpace": "World", "maxParticles": 80},
-                 "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 40}]},
-                 "shape": {"shapeType": "Circle", "radius": 1.5}})]},
-        ],
-    }
+    sparkle = {"name": "Sparkle", "id": "sparkle", "active": False,
+               "transform": {"position": [CENTER[0], CENTER[1], -1]},
+               "components": [comp("engine.ParticleSystem", {
+                   "sortingLayerName": "Overlay", "sortingOrder": 12,
+                   "main": {"loop": False, "duration": 0.8, "startLifetime": [0.6, 1.1], "startSpeed": [2.0, 4.0],
+                            "startSize": [0.12, 0.26], "startColor": "#FFE066FF", "playOnAwake": True,
+                            "simulationSpace": "World", "maxParticles": 80},
+                   "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 40}]},
+                   "shape": {"shapeType": "Circle", "radius": 1.5}})]}
+    components = [comp("YolBase.Core.Scripts.MiniGame", {})] + engine_components("game", name) + [
+        comp("YolBase.Core.GameTemplates.Tracing.TracingGameManager", {
+            "_showLogs": True,
+            "_traceInput": {"ref": "game/TraceCurve.TraceInput"},
+            "OnTraceStart": [sound("click.wav")],
+            "OnPointerDown": [sound("click.wav")],
+            "OnTraceComplete": [sound("right.wav"),
+                                {"target": {"ref": "sparkle"}, "method": "SetActive", "arg": True},
+                                {"target": {"ref": game}, "method": "EndGame", "arg": 1.5}],
+        })]
+    components, children = shape_parts(name, strokes, components, [sparkle])
+    return {"name": name, "id": "game", "components": components, "children": children}
+
+
+def ui(name, id_, pos, size, components, children=(), anchor=(0.5, 0.5)):
+    node = {"name": name, "rect": {"anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": [0.5, 0.5],
+                                   "sizeDelta": list(size), "anchoredPosition": list(pos)},
+            "components": components}
+    if id_:
+        node["id"] = id_
+    if children:
+        node["children"] = list(children)
+    return node
+
+
+def image(asset, color="#FFFFFFFF", sliced=False):
+    fields = {"color": color, "sprite": {"asset": asset}}
+    if sliced:
+        fields["type"] = "Sliced"
+    return comp("engine.Image", fields)
+
+
+def toggle(name, id_, pos, icon, on):
+    return ui(name, id_, pos, [96, 96],
+              [image("resources/ui/widgets_panel.png", "#FFFFFFFF", True),
+               comp("engine.Toggle", {"isOn": on, "graphic": {"ref": f"{id_}_check/Image"}})],
+              [ui("Icon", None, [0, 0], [64, 64], [image(icon)]),
+               ui("Check", f"{id_}_check", [30, -30], [36, 36], [image("resources/ui/widgets_check.png")])],
+              anchor=(1, 1))
+
+
+def demo_template():
+    """The engine's try-out screen: the 34-stroke sun with a fill slider, auto fill, cursor, background
+    and follow switches, a restart button and a first-run hint ring; Space steps through strokes."""
+    name, (color, strokes) = "TraceSun", SHAPES["TraceSun"]
+    components, children = shape_parts(name, strokes, engine_components("sunShape", name) + [
+        comp("TraceCurve.Demo.Background", {"BackgroundObject": {"ref": "guide"}})])
+    sun = {"name": "SunShape", "id": "sunShape", "active": False, "components": components, "children": children}
+    hint = {"name": "Hint", "id": "hint", "active": False, "transform": {"position": [0, 0, -1]},
+            "components": [sprite(f"{ART_DIR}/hint_ring.png", "Overlay", 20)]}
+    slider = ui("Fill", "fill", [0, 60], [560, 44], [
+        comp("engine.Slider", {"minValue": 0, "maxValue": 1, "value": 0,
+                               "fillRect": {"ref": "fill_fill/RectTransform"},
+                               "handleRect": {"ref": "fill_handle/RectTransform"}})], [
+        ui("Background", None, [0, 0], [0, -16], [image("resources/ui/widgets_panel.png", "#D9B38CFF", True)]),
+        {"name": "Fill Area", "rect": {"anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "pivot": [0.5, 0.5],
+                                       "sizeDelta": [-20, -16], "anchoredPosition": [0, 0]},
+         "children": [{"name": "Fill", "id": "fill_fill",
+                       "rect": {"anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0.5, 0.5], "sizeDelta": [0, 0],
+                                "anchoredPosition": [0, 0]},
+                       "components": [image("resources/ui/widgets_panel.png", "#FFB703FF", True)]}]},
+        {"name": "Handle Area", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                                         "sizeDelta": [-20, 0], "anchoredPosition": [0, 0]},
+         "children": [ui("Handle", "fill_handle", [0, 0], [52, 52], [image("resources/ui/widgets_knob.png")])]},
+    ], anchor=(0.5, 0))
+    slider["children"][0]["rect"].update({"anchorMin": [0, 0.5], "anchorMax": [1, 0.5]})
+    canvas = {"name": "Demo Canvas", "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+                                              "sizeDelta": [0, 0], "anchoredPosition": [0, 0]}, "components": [
+        comp("engine.Canvas", {"sortingOrder": 5}),
+        comp("engine.CanvasScaler", {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
+                                     "matchWidthOrHeight": 0.5}),
+        comp("engine.GraphicRaycaster")], "children": [
+        slider,
+        ui("Percent", "percent", [340, 60], [90, 50],
+           [comp("engine.Text", {"text": "0", "fontSize": 28, "color": "#5A2A0AFF", "alignment": "MiddleCenter"})],
+           anchor=(0.5, 0)),
+        toggle("Auto Fill", "autofill", [-70, -70], f"{ART_DIR}/icon_play.png", False),
+        toggle("Cursor", "cursor", [-70, -180], f"{ART_DIR}/icon_cursor.png", True),
+        toggle("Background", "backdrop", [-70, -290], f"{ART_DIR}/icon_picture.png", True),
+        toggle("Follow", "follow", [-70, -400], f"{ART_DIR}/icon_follow.png", False),
+        ui("Restart", "restart", [-70, 70], [96, 96], [image(f"{ART_DIR}/icon_restart.png"), comp("engine.Button", {})],
+           anchor=(1, 0)),
+    ]}
+    return {"name": "TraceSunDemo", "id": "game", "components": [
+        comp("YolBase.Core.Scripts.MiniGame", {}),
+        comp("TraceCurve.TraceFiller", {}),
+        comp("TraceCurve.Demo.TraceDemo", {
+            "DemoComponents": [{"Type": "SpriteRenderer", "Template": {"ref": "sunShape"}}],
+            "SelectedComponent": "SpriteRenderer",
+            "TraceFiller": {"ref": "game/TraceCurve.TraceFiller"},
+            "Restart": {"ref": "restart/Button"},
+            "Fill": {"ref": "fill/Slider"},
+            "AutoFill": {"ref": "autofill/Toggle"},
+            "Cursor": {"ref": "cursor/Toggle"},
+            "Background": {"ref": "backdrop/Toggle"},
+            "Follow": {"ref": "follow/Toggle"},
+            "SliderText": {"ref": "percent/Text"},
+            "Tutorial": {"ref": "hint"},
+            "TutorialContainer": {"ref": "hint/engine.Transform"},
+        })], "children": [sun, hint, canvas]}
 
 
 def write(path, value, compact=False):
@@ -352,6 +478,18 @@ def main():
         f.write('{\n  "locations": [\n    ' + json.dumps(
             {"key": "GamePrefabs/TraceSequence", "labels": ["GamePrefabs"], "type": "GameObject",
              "file": "games/TraceSequence/TraceSequence.template"}) + "\n  ]\n}\n")
+    write(os.path.join(DEMO_DIR, "TraceSunDemo.template"), demo_template())
+    write(os.path.join(DEMO_SEQ_DIR, "TraceDemoSequence.template"), {
+        "name": "TraceDemoSequence",
+        "components": [comp("YolBase.Core.Scripts.GameSequenceHandler", {"miniGameTemplateAddresses": ["TraceSunDemo"]})]})
+    with open(os.path.join(DEMO_DIR, "catalog.json"), "w") as f:
+        f.write('{\n  "locations": [\n    ' + json.dumps(
+            {"key": "GamePrefabs/TraceSunDemo", "labels": ["GamePrefabs"], "type": "GameObject",
+             "file": "games/TraceSunDemo/TraceSunDemo.template"}) + "\n  ]\n}\n")
+    with open(os.path.join(DEMO_SEQ_DIR, "catalog.json"), "w") as f:
+        f.write('{\n  "locations": [\n    ' + json.dumps(
+            {"key": "GamePrefabs/TraceDemoSequence", "labels": ["GamePrefabs"], "type": "GameObject",
+             "file": "games/TraceDemoSequence/TraceDemoSequence.template"}) + "\n  ]\n}\n")
     journey()
 
 

@@ -41,7 +41,8 @@ void TraceDemo::Start() {
 
     for (const DemoTraceComponents& entry : DemoComponents) {
         if (entry.Type != SelectedComponent || !entry.Template) continue;
-        engine::GameObject& made = engine::Object::Instantiate(*entry.Template);
+        // Under the demo, so the shape goes when the demo does.
+        engine::GameObject& made = engine::Object::Instantiate(*entry.Template, &transform());
         made.SetActive(true);
         demoObject = &made;
         break;
