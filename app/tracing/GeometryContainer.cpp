@@ -33,12 +33,13 @@ void GeometryContainer::UpdateSegments() {
         switch (geometry->CurveType()) {
             case Geometry::Type::Curve: {
                 const auto& curve = static_cast<const Curve&>(*geometry);
-                const Vector3 s = place(curve.Start), st = place(curve.StartTangent), et = place(curve.EndTangent),
-                              e = place(curve.End);
+                const Vector3 s = place(curve.Start), st = place(curve.StartTangent),
+                              et = place(curve.EndTangent), e = place(curve.End);
                 const int n = MathHelper::GetCurveSegmentsCount(curve);
                 data.Points.reserve(size_t(n) + 1);
                 for (int i = 0; i <= n; ++i)
-                    data.Points.push_back(MathHelper::CalculateCubicBezierPoint(float(i) / float(n), s, st, et, e));
+                    data.Points.push_back(
+                        MathHelper::CalculateCubicBezierPoint(float(i) / float(n), s, st, et, e));
                 data.Points.front() = s;
                 data.Points.back() = e;
                 break;
@@ -81,8 +82,12 @@ ENGINE_REFLECT(Geometry, "TraceCurve.Geometry") {
     type.Field("End", &T::End);
 }
 
-ENGINE_REFLECT(Line, "TraceCurve.Line") { type.Base<Geometry>(); }
-ENGINE_REFLECT(Dot, "TraceCurve.Dot") { type.Base<Geometry>(); }
+ENGINE_REFLECT(Line, "TraceCurve.Line") {
+    type.Base<Geometry>();
+}
+ENGINE_REFLECT(Dot, "TraceCurve.Dot") {
+    type.Base<Geometry>();
+}
 ENGINE_REFLECT(Curve, "TraceCurve.Curve") {
     type.Base<Geometry>();
     type.Field("StartTangent", &Curve::StartTangent);

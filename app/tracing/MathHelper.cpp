@@ -10,7 +10,8 @@ namespace TraceCurve {
 using engine::Vector2;
 using engine::Vector3;
 
-Vector3 MathHelper::TransformPoint(Vector3 point, engine::Quaternion rotation, Vector3 scale, Vector3 position) {
+Vector3 MathHelper::TransformPoint(Vector3 point, engine::Quaternion rotation, Vector3 scale,
+                                   Vector3 position) {
     return rotation * Vector3::Scale(point, scale) + position;
 }
 
@@ -26,8 +27,8 @@ Vector3 MathHelper::GetNonZeroVector(Vector3 point) {
 int MathHelper::GetCurveSegmentsCount(const Curve& curve) {
     const Vector3 s = curve.Start, st = curve.StartTangent, et = curve.EndTangent, e = curve.End;
     // Squares summed on purpose: the count grows fast with the curve's size, within 16..64.
-    const float sum = (st - s).sqrMagnitude() + (et - st).sqrMagnitude() + (st - e).sqrMagnitude() +
-                      (s - e).sqrMagnitude();
+    const float sum =
+        (st - s).sqrMagnitude() + (et - st).sqrMagnitude() + (st - e).sqrMagnitude() + (s - e).sqrMagnitude();
     const float half = 0.5f * sum;
     if (!(half > 16.0f)) return 16;  // also catches NaN
     return int(std::min(half, 64.0f));
@@ -63,6 +64,8 @@ Vector3 MathHelper::NearestPointOnFiniteLine(Vector3 start, Vector3 end, Vector3
     return start + u * t;
 }
 
-float MathHelper::Distance2D(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float MathHelper::Distance2D(Vector3 a, Vector3 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 }  // namespace TraceCurve

@@ -14,7 +14,8 @@ namespace TraceCurve {
 
 namespace {
 engine::Material& MakeMaterial(const engine::ShaderAsset* shader, const char* fallback) {
-    return shader ? engine::NewObject<engine::Material>(*shader) : engine::NewObject<engine::Material>(fallback);
+    return shader ? engine::NewObject<engine::Material>(*shader)
+                  : engine::NewObject<engine::Material>(fallback);
 }
 }  // namespace
 

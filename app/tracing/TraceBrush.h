@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShaderAsset.h"
 #include "engine/render/Texture.h"
-#include "engine/core/Ref.h"
 
 namespace TraceCurve {
 

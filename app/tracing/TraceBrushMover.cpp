@@ -11,8 +11,8 @@ namespace TraceCurve {
 
 using engine::Vector3;
 
-void TraceBrushMover::StartMove(const GeometryData& geometryFrom, Vector3 positionFrom, const GeometryData& geometryTo,
-                                Vector3 positionTo) {
+void TraceBrushMover::StartMove(const GeometryData& geometryFrom, Vector3 positionFrom,
+                                const GeometryData& geometryTo, Vector3 positionTo) {
     TraceBrushMoverBase::StartMove(geometryFrom, positionFrom, geometryTo, positionTo);
     if (!(Speed > 0.0f))
         engine::Log::Warning(gameObject().name + ": TraceBrushMover speed must be above 0, the brush jumps");

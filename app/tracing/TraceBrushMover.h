@@ -11,8 +11,8 @@ public:
     engine::Vector3 direction;
     float totalDistance = 0.0f;  // world units, 3D
 
-    void StartMove(const GeometryData& geometryFrom, engine::Vector3 positionFrom, const GeometryData& geometryTo,
-                   engine::Vector3 positionTo) override;
+    void StartMove(const GeometryData& geometryFrom, engine::Vector3 positionFrom,
+                   const GeometryData& geometryTo, engine::Vector3 positionTo) override;
     void Move() override;
 
 private:

@@ -68,7 +68,9 @@ void TraceBrushRenderer::Update() {
     if (OnUpdate) OnUpdate();
 }
 
-void TraceBrushRenderer::Fill() { ClearTarget(engine::Color(1.0f, 0.0f, 0.0f, 1.0f)); }
+void TraceBrushRenderer::Fill() {
+    ClearTarget(engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
+}
 
 void TraceBrushRenderer::ClearTarget(engine::Color color) {
     if (!rti) return;
@@ -132,7 +134,8 @@ void TraceBrushRenderer::DrawHole(Vector2 drawPosition) {
 
 void TraceBrushRenderer::DrawLine(Vector2 a, Vector2 b) {
     const float distance = (b - a).magnitude() / float(renderTextureQuality);
-    const int n = std::clamp(std::isfinite(distance) ? int(std::min(distance, float(MAX_STAMPS))) : 1, 1, MAX_STAMPS);
+    const int n =
+        std::clamp(std::isfinite(distance) ? int(std::min(distance, float(MAX_STAMPS))) : 1, 1, MAX_STAMPS);
     std::vector<Vector2> centers;
     centers.reserve(size_t(n));
     for (int i = 0; i < n; ++i) centers.push_back(a + (b - a) * (float(i) / float(n)));
@@ -145,7 +148,8 @@ void TraceBrushRenderer::DrawLines(const std::vector<Vector2>& lines) {
     long long total = 0;
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         const float distance = (lines[i + 1] - lines[i]).magnitude() / float(renderTextureQuality);
-        const float clamped = std::isfinite(distance) ? std::min(std::max(distance, 1.0f), float(MAX_STAMPS)) : 1.0f;
+        const float clamped =
+            std::isfinite(distance) ? std::min(std::max(distance, 1.0f), float(MAX_STAMPS)) : 1.0f;
         counts[i] = int(clamped);
         total += counts[i];
     }

@@ -1,9 +1,9 @@
 #pragma once
+#include <functional>
+#include <vector>
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
-#include <functional>
-#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"

@@ -22,14 +22,15 @@ void EventSystemHelper::Awake() {
     engine::GameObject& host = system->gameObject();
     for (engine::Component* component : host.GetComponents<engine::Component>()) {
         const std::string name = component->TypeName();
-        if (name.size() >= std::string(NEWER_INPUT_MODULE).size() &&
-            name.ends_with(NEWER_INPUT_MODULE))
+        if (name.size() >= std::string(NEWER_INPUT_MODULE).size() && name.ends_with(NEWER_INPUT_MODULE))
             engine::Object::DestroyImmediate(component);
     }
     if (!host.GetComponent<engine::PointerInputModule>()) host.AddComponent<engine::PointerInputModule>();
 }
 
-ENGINE_REFLECT(TraceCanvasHelper, "TraceCurve.TraceCanvasHelper") { type.Base<engine::Behaviour>(); }
+ENGINE_REFLECT(TraceCanvasHelper, "TraceCurve.TraceCanvasHelper") {
+    type.Base<engine::Behaviour>();
+}
 
 ENGINE_REFLECT(EventSystemHelper, "TraceCurve.EventSystemHelper") {
     type.Base<engine::Behaviour>();

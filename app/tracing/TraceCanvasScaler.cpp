@@ -27,10 +27,14 @@ void TraceCanvasScaler::UpdateScaler() {
     transform().SetLocalScale(previousCanvasScale * PixelsPerUnit);
     Container->UpdateSegmentsData = false;
     Container->UpdateSegments();
-    if (Filler) Filler->Init();
-    else engine::Log::Warning("Can't find TraceFiller Component!");
-    if (Input) Input->SetBrushPosition();
-    else engine::Log::Warning("Can't find TraceInput Component!");
+    if (Filler)
+        Filler->Init();
+    else
+        engine::Log::Warning("Can't find TraceFiller Component!");
+    if (Input)
+        Input->SetBrushPosition();
+    else
+        engine::Log::Warning("Can't find TraceInput Component!");
 }
 
 ENGINE_REFLECT(TraceCanvasScaler, "TraceCurve.TraceCanvasScaler") {

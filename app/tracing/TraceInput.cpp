@@ -83,7 +83,9 @@ int TraceInput::LastGeometryIndex() const {
     return segments ? int(segments->size()) - 1 : -1;
 }
 
-int TraceInput::LastPointIndex() const { return int(Points().size()) - 1; }
+int TraceInput::LastPointIndex() const {
+    return int(Points().size()) - 1;
+}
 
 bool TraceInput::IsAllFiguresFinished() const {
     return IsFigureFinished() && geometryIndex + 1 >= LastGeometryIndex() + 1;
@@ -132,7 +134,9 @@ float TraceInput::GetProgress() {
     return std::clamp(d / total, 0.0f, 1.0f);
 }
 
-void TraceInput::HandleOnProgress() { OnProgress.Invoke(GetProgress()); }
+void TraceInput::HandleOnProgress() {
+    OnProgress.Invoke(GetProgress());
+}
 
 // --- lifecycle ----------------------------------------------------------------------------------
 
@@ -190,7 +194,8 @@ void TraceInput::UpdateInput() {
             } else if (touch.fingerId == fingerId) {
                 if (touch.phase == engine::TouchPhase::Moved && dragStarted) {
                     OnPress();
-                } else if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) {
+                } else if (touch.phase == engine::TouchPhase::Ended ||
+                           touch.phase == engine::TouchPhase::Canceled) {
                     fingerId = -1;
                     OnUp();
                 }
@@ -237,7 +242,8 @@ void TraceInput::OnDownProcess(Vector2 click) {
         TracePainter->AddToRenderQueue(std::vector<Vector2>{click, click});
         TracePainter->UpdateOnce = true;
     }
-    if (Geometry* geometry = CurrentGeometry(); geometry && geometry->CurveType() == Geometry::Type::Dot) SetDot();
+    if (Geometry* geometry = CurrentGeometry(); geometry && geometry->CurveType() == Geometry::Type::Dot)
+        SetDot();
 }
 
 void TraceInput::SetDot() {
@@ -281,7 +287,8 @@ void TraceInput::OnPress() {
     }
     TraceBrushMoverBase* mover = BrushMover.get();
     if (!mover || !mover->IsBusy()) {
-        if (dragStarted && (p - TracePainter->BrushObject->position()).sqrMagnitude() >= 1e-10f) AddDrawPosition(p);
+        if (dragStarted && (p - TracePainter->BrushObject->position()).sqrMagnitude() >= 1e-10f)
+            AddDrawPosition(p);
         PutBrush(p);
         UpdateAngle();
         HandleOnProgress();
@@ -356,10 +363,12 @@ bool TraceInput::TryMoveForward(Vector3 movingPosition, Vector3& position) {
         return true;
     }
     const Vector3 leftEnd = segments[left].Points.back();
-    const float z = TracePainter && TracePainter->BrushObject ? TracePainter->BrushObject->position().z : 0.0f;
+    const float z =
+        TracePainter && TracePainter->BrushObject ? TracePainter->BrushObject->position().z : 0.0f;
     if (TraceBrushMoverBase* mover = BrushMover.get()) {
         const Vector3 start = CurrentPoint();
-        mover->StartMove(segments[left], {leftEnd.x, leftEnd.y, z}, segments[size_t(geometryIndex)], {start.x, start.y, z});
+        mover->StartMove(segments[left], {leftEnd.x, leftEnd.y, z}, segments[size_t(geometryIndex)],
+                         {start.x, start.y, z});
         fingerId = -1;
     } else {
         position = CurrentPoint();
@@ -412,10 +421,12 @@ bool TraceInput::TryMoveBack(Vector3 movingPosition, Vector3& position) {
         return dragStarted;
     }
     const Vector3 leftStart = segments[left].Points.front();
-    const float z = TracePainter && TracePainter->BrushObject ? TracePainter->BrushObject->position().z : 0.0f;
+    const float z =
+        TracePainter && TracePainter->BrushObject ? TracePainter->BrushObject->position().z : 0.0f;
     if (TraceBrushMoverBase* mover = BrushMover.get()) {
         const Vector3 end = CurrentPoint();
-        mover->StartMove(segments[left], {leftStart.x, leftStart.y, z}, segments[size_t(geometryIndex)], {end.x, end.y, z});
+        mover->StartMove(segments[left], {leftStart.x, leftStart.y, z}, segments[size_t(geometryIndex)],
+                         {end.x, end.y, z});
         fingerId = -1;
     } else {
         position = CurrentPoint();
@@ -435,7 +446,8 @@ float TraceInput::PathAngle() const {
 }
 
 void TraceInput::UpdateAngle() {
-    if (!TracePainter || !TracePainter->SetBrushAngleFollowPath() || !rotateBrush || !TracePainter->BrushObject)
+    if (!TracePainter || !TracePainter->SetBrushAngleFollowPath() || !rotateBrush ||
+        !TracePainter->BrushObject)
         return;
     engine::Transform& brush = *TracePainter->BrushObject;
     Vector3 euler = brush.localEulerAngles();
@@ -446,15 +458,27 @@ void TraceInput::UpdateAngle() {
 void TraceInput::UpdateBrushMoverAngle() {
     TraceBrushMoverBase* mover = BrushMover.get();
     if (!mover) return;
-    if (!TracePainter || !TracePainter->SetBrushAngleFollowPath()) mover->DisableFollowingPath();
-    else mover->EnableFollowingPath(PathAngle());
+    if (!TracePainter || !TracePainter->SetBrushAngleFollowPath())
+        mover->DisableFollowingPath();
+    else
+        mover->EnableFollowingPath(PathAngle());
 }
 
-void TraceInput::HandleOnBreak() { OnBrake.Invoke(); }
-void TraceInput::HandleOnGeometryStart() { OnGeometryStart.Invoke(CurrentGeometry()); }
-void TraceInput::HandleOnGeometryFinish() { OnGeometryFinish.Invoke(CurrentGeometry()); }
-void TraceInput::HandleOnGeometryCancel() { OnGeometryCancel.Invoke(CurrentGeometry()); }
-void TraceInput::HandleOnAllGeometryFinish() { OnAllGeometryFinish.Invoke(CurrentGeometry()); }
+void TraceInput::HandleOnBreak() {
+    OnBrake.Invoke();
+}
+void TraceInput::HandleOnGeometryStart() {
+    OnGeometryStart.Invoke(CurrentGeometry());
+}
+void TraceInput::HandleOnGeometryFinish() {
+    OnGeometryFinish.Invoke(CurrentGeometry());
+}
+void TraceInput::HandleOnGeometryCancel() {
+    OnGeometryCancel.Invoke(CurrentGeometry());
+}
+void TraceInput::HandleOnAllGeometryFinish() {
+    OnAllGeometryFinish.Invoke(CurrentGeometry());
+}
 
 ENGINE_REFLECT_ENUM(TraceInput::Move, "TraceCurve.TraceInput.Move", {{"Forward", 0}, {"Backward", 1}});
 

@@ -115,7 +115,8 @@ void TracePainter::CreateRenderTexture() {
         engine::Log::Error(gameObject().name + ": TracePainter has no picture size; no mask is made");
         return;
     }
-    engine::RenderTexture& mask = engine::NewObject<engine::RenderTexture>(width, height, 0, engine::RenderTextureFormat::R8);
+    engine::RenderTexture& mask =
+        engine::NewObject<engine::RenderTexture>(width, height, 0, engine::RenderTextureFormat::R8);
     mask.Create();
     RenderTexture = &mask;
     traceBrush->SetMaskTexture(&mask);
@@ -152,8 +153,10 @@ void TracePainter::UpdatePositions() {
         if (drawEndPosition) drawStartPosition = *drawEndPosition;
     } else if ((shouldUpdate && canFillByPositions) || UpdateOnce) {
         const Vector2 end = drawEndPosition.value_or(drawStartPosition);
-        if ((drawStartPosition - end).sqrMagnitude() < 1e-10f) traceBrushRenderer->DrawHole(drawPosition);
-        else traceBrushRenderer->DrawLine(drawStartPosition, end);
+        if ((drawStartPosition - end).sqrMagnitude() < 1e-10f)
+            traceBrushRenderer->DrawHole(drawPosition);
+        else
+            traceBrushRenderer->DrawLine(drawStartPosition, end);
         UpdateOnce = false;
     }
 }
@@ -184,11 +187,16 @@ void TracePainter::AddToRenderQueue(std::vector<Vector2>& positions) {
     renderPositionsQueue.push_back(positions);
 }
 
-void TracePainter::Fill() { traceBrushRenderer->Fill(); }
+void TracePainter::Fill() {
+    traceBrushRenderer->Fill();
+}
 
-void TracePainter::Clear() { traceBrushRenderer->Clear(); }
+void TracePainter::Clear() {
+    traceBrushRenderer->Clear();
+}
 
-ENGINE_REFLECT_ENUM(TracePainter::Quality, "TraceCurve.TracePainter.Quality", {{"High", 1}, {"Medium", 2}, {"Low", 4}});
+ENGINE_REFLECT_ENUM(TracePainter::Quality, "TraceCurve.TracePainter.Quality",
+                    {{"High", 1}, {"Medium", 2}, {"Low", 4}});
 
 ENGINE_REFLECT(TracePainter, "TraceCurve.TracePainter") {
     using T = TracePainter;

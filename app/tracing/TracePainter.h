@@ -1,10 +1,10 @@
 #pragma once
-#include "engine/core/Transform.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/RectTransform.h"
 #include <memory>
 #include <optional>
 #include <vector>
+#include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
 
 #include "app/tracing/TraceBrush.h"
 #include "app/tracing/TraceBrushRenderer.h"
@@ -56,7 +56,9 @@ public:
 
     TraceBrush& traceBrushObject() { return *traceBrush; }
     TraceBrushRenderer& traceBrushRendererObject() { return *traceBrushRenderer; }
-    const std::vector<std::vector<engine::Vector2>>& RenderPositionsQueue() const { return renderPositionsQueue; }
+    const std::vector<std::vector<engine::Vector2>>& RenderPositionsQueue() const {
+        return renderPositionsQueue;
+    }
     engine::Vector2 ImageSize() const { return imageSize; }
 
     void Awake() override;

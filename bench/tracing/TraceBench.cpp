@@ -37,7 +37,8 @@ engine::Texture2D& Disc(int size) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const float dx = float(x) + 0.5f - size / 2.0f, dy = float(y) + 0.5f - size / 2.0f;
-            pixels[size_t(y) * size_t(size) + size_t(x)] = {255, 255, 255, uint8_t(dx * dx + dy * dy < size * size / 4.0f ? 255 : 0)};
+            pixels[size_t(y) * size_t(size) + size_t(x)] = {
+                255, 255, 255, uint8_t(dx * dx + dy * dy < size * size / 4.0f ? 255 : 0)};
         }
     texture.SetPixels32(pixels);
     texture.Apply();
@@ -79,8 +80,8 @@ struct Scene {
         container->UpdateSegments();
 
         engine::GameObject& picture = world.Create("Picture");
-        picture.AddComponent<engine::SpriteRenderer>().sprite =
-            &engine::Sprite::Create(engine::NewObject<engine::Texture2D>(SIZE, SIZE), {0, 0, SIZE, SIZE}, {0.5f, 0.5f});
+        picture.AddComponent<engine::SpriteRenderer>().sprite = &engine::Sprite::Create(
+            engine::NewObject<engine::Texture2D>(SIZE, SIZE), {0, 0, SIZE, SIZE}, {0.5f, 0.5f});
         engine::GameObject& brush = world.Create("Brush");
         engine::GameObject& host = world.Create("Painter");
         host.SetActive(false);

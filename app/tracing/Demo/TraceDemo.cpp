@@ -11,8 +11,8 @@
 #include "app/tracing/TracePainter.h"
 #include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -33,7 +33,9 @@ namespace {
 constexpr int SCREEN_REFRESH_RATE = 60;
 }  // namespace
 
-void TraceDemo::Awake() { engine::Application::targetFrameRate = std::max(SCREEN_REFRESH_RATE, 30); }
+void TraceDemo::Awake() {
+    engine::Application::targetFrameRate = std::max(SCREEN_REFRESH_RATE, 30);
+}
 
 void TraceDemo::Start() {
     runningCount = engine::PlayerPrefs::GetInt(RunningCount, 0);
@@ -53,13 +55,15 @@ void TraceDemo::Start() {
                                   : engine::Object::FindObjectOfType<TracePainter>();
     GeometryContainer* container = shape ? shape->GetComponentInChildren<GeometryContainer>(true)
                                          : engine::Object::FindObjectOfType<GeometryContainer>();
-    input = shape ? shape->GetComponentInChildren<TraceInput>(true) : engine::Object::FindObjectOfType<TraceInput>();
+    input = shape ? shape->GetComponentInChildren<TraceInput>(true)
+                  : engine::Object::FindObjectOfType<TraceInput>();
     background = shape ? shape->GetComponentInChildren<Demo::Background>(true)
                        : engine::Object::FindObjectOfType<Demo::Background>();
     if (TraceCurve::TraceFiller* filler = TraceFiller.get()) {
         filler->TracePainter = painter;
         filler->GeometryContainer = container;
-        if (painter) painter->SetSetBrushAngleFollowPath(Follow ? Follow->isOn() : painter->SetBrushAngleFollowPath());
+        if (painter)
+            painter->SetSetBrushAngleFollowPath(Follow ? Follow->isOn() : painter->SetBrushAngleFollowPath());
         if (auto* scaler = shape ? shape->GetComponentInChildren<TraceCanvasScaler>(true) : nullptr)
             scaler->Filler = filler;
     }
@@ -70,27 +74,31 @@ void TraceDemo::Start() {
             updateProgress = false;
         });
     }
-    if (HideTutorial) HideTutorial->onClick.AddListener(*this, [this] {
-        StopRoutine(tutorialRoutine);
-        tutorialRunning = false;
-        if (Tutorial) Tutorial->SetActive(false);
-    });
-    if (Restart) Restart->onClick.AddListener(*this, [] {
-        engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().name());
-    });
+    if (HideTutorial)
+        HideTutorial->onClick.AddListener(*this, [this] {
+            StopRoutine(tutorialRoutine);
+            tutorialRunning = false;
+            if (Tutorial) Tutorial->SetActive(false);
+        });
+    if (Restart)
+        Restart->onClick.AddListener(
+            *this, [] { engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().name()); });
     if (Fill) Fill->onValueChanged.AddListener(*this, [this](float value) { OnFillSlider(value); });
     if (AutoFill) AutoFill->onValueChanged.AddListener(*this, [this](bool on) { SetAutoFill(on); });
-    if (Cursor) Cursor->onValueChanged.AddListener(*this, [painter = engine::Ref<TracePainter>(painter)](bool on) {
-        if (painter && painter->BrushObject) painter->BrushObject->gameObject().SetActive(on);
-    });
-    if (Background) Background->onValueChanged.AddListener(*this, [this](bool on) {
-        if (background && background->BackgroundObject) background->BackgroundObject->SetActive(on);
-    });
-    if (Follow) Follow->onValueChanged.AddListener(*this, [painter = engine::Ref<TracePainter>(painter)](bool on) {
-        if (!painter) return;
-        painter->SetSetBrushAngleFollowPath(on);
-        if (!on && painter->BrushObject) painter->BrushObject->SetLocalEulerAngles({0, 0, 0});
-    });
+    if (Cursor)
+        Cursor->onValueChanged.AddListener(*this, [painter = engine::Ref<TracePainter>(painter)](bool on) {
+            if (painter && painter->BrushObject) painter->BrushObject->gameObject().SetActive(on);
+        });
+    if (Background)
+        Background->onValueChanged.AddListener(*this, [this](bool on) {
+            if (background && background->BackgroundObject) background->BackgroundObject->SetActive(on);
+        });
+    if (Follow)
+        Follow->onValueChanged.AddListener(*this, [painter = engine::Ref<TracePainter>(painter)](bool on) {
+            if (!painter) return;
+            painter->SetSetBrushAngleFollowPath(on);
+            if (!on && painter->BrushObject) painter->BrushObject->SetLocalEulerAngles({0, 0, 0});
+        });
 
     if (runningCount < TutorialMaxShows) tutorialRoutine = StartRoutine(ShowTutorial());
 }
@@ -107,9 +115,11 @@ engine::Routine TraceDemo::ShowTutorial() {
     TracePainter* painter = input && input->TracePainter ? input->TracePainter.get() : nullptr;
     if (Tutorial && painter && painter->BrushObject) {
         engine::Vector3 at = painter->BrushObject->position();
-        const bool overlay = SelectedComponent == DemoTraceComponents::ComponentsType::Canvas && painter->IsCanvasOverlay();
+        const bool overlay =
+            SelectedComponent == DemoTraceComponents::ComponentsType::Canvas && painter->IsCanvasOverlay();
         if (overlay) {
-            if (engine::Camera* camera = engine::Camera::main()) at = camera->ScreenToWorldPoint({at.x, at.y, 0.0f});
+            if (engine::Camera* camera = engine::Camera::main())
+                at = camera->ScreenToWorldPoint({at.x, at.y, 0.0f});
         }
         engine::Transform& hint = TutorialContainer ? *TutorialContainer : Tutorial->transform();
         hint.SetPosition({at.x, at.y, hint.position().z});

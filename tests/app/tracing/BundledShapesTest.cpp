@@ -10,7 +10,9 @@
 namespace tracing_test {
 namespace {
 
-Vector3 V(const nlohmann::json& a) { return {a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>()}; }
+Vector3 V(const nlohmann::json& a) {
+    return {a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>()};
+}
 
 // The strokes of a bundled shape template, rebuilt under the fixture's container.
 struct BundledShape : TracingWorld {
@@ -26,8 +28,10 @@ struct BundledShape : TracingWorld {
                 const auto& f = c.at("fields");
                 const std::string type = c.at("type");
                 TraceCurve::Geometry* g = nullptr;
-                if (type == "TraceCurve.Line") g = &AddStroke<TraceCurve::Line>(V(f.at("Start")), V(f.at("End")));
-                if (type == "TraceCurve.Dot") g = &AddStroke<TraceCurve::Dot>(V(f.at("Start")), V(f.at("End")));
+                if (type == "TraceCurve.Line")
+                    g = &AddStroke<TraceCurve::Line>(V(f.at("Start")), V(f.at("End")));
+                if (type == "TraceCurve.Dot")
+                    g = &AddStroke<TraceCurve::Dot>(V(f.at("Start")), V(f.at("End")));
                 if (type == "TraceCurve.Curve") {
                     auto& curve = AddStroke<TraceCurve::Curve>(V(f.at("Start")), V(f.at("End")));
                     curve.StartTangent = V(f.at("StartTangent"));
@@ -48,7 +52,8 @@ struct BundledShape : TracingWorld {
 };
 
 TEST(BundledShapes, EveryBundledShapeHasNoZeroLengthSegmentAndTracesToItsEnd) {
-    const auto folder = std::filesystem::path(engine::testing::World::SourceDataPath()) / "games" / "TraceShapes";
+    const auto folder =
+        std::filesystem::path(engine::testing::World::SourceDataPath()) / "games" / "TraceShapes";
     int shapes = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".template") continue;
@@ -87,7 +92,8 @@ TEST(BundledShapes, EveryBundledShapeHasNoZeroLengthSegmentAndTracesToItsEnd) {
 }
 
 TEST_F(BundledShape, TheDemoStepsStayWithinTheSunsStrokes) {
-    Load(std::filesystem::path(engine::testing::World::SourceDataPath()) / "games" / "TraceShapes" / "TraceSun.template");
+    Load(std::filesystem::path(engine::testing::World::SourceDataPath()) / "games" / "TraceShapes" /
+         "TraceSun.template");
     const TraceCurve::Demo::TraceDemo demo;
     ASSERT_EQ(int(container->SegmentsData.size()), 34);
     for (int step : demo.geometrySteps) EXPECT_LT(step, 34);

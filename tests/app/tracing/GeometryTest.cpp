@@ -30,11 +30,13 @@ TEST_F(TracingWorld, CurveSegmentCountsFollowTheHalvedSumOfSquaredDistancesWithi
     }
     container->UpdateSegments();
     ASSERT_EQ(container->SegmentsData.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(int(container->SegmentsData[i].Points.size()), cases[i].segments + 1);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(int(container->SegmentsData[i].Points.size()), cases[i].segments + 1);
     const auto& points = container->SegmentsData[0].Points;
     EXPECT_EQ(points.front(), Vector3(0, 0, 0));
     EXPECT_EQ(points.back(), Vector3(4, 0, 0));
-    EXPECT_EQ(points[10], MathHelper::CalculateCubicBezierPoint(10.0f / 19.0f, {0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}));
+    EXPECT_EQ(points[10], MathHelper::CalculateCubicBezierPoint(10.0f / 19.0f, {0, 0, 0}, {1, 2, 0},
+                                                                {3, 2, 0}, {4, 0, 0}));
 }
 
 TEST_F(TracingWorld, SamplingSkipsMissingAndBareStrokesAndPlacesPointsUnderTheContainer) {
@@ -48,7 +50,8 @@ TEST_F(TracingWorld, SamplingSkipsMissingAndBareStrokesAndPlacesPointsUnderTheCo
     EXPECT_TRUE(container->SegmentsData.empty()) << "nothing is sampled before the first frame";
     world.Frame();
     ASSERT_EQ(container->SegmentsData.size(), 3u);
-    EXPECT_EQ(container->SegmentsData[1].Object.get(), &second) << "indices skip the missing and bare entries";
+    EXPECT_EQ(container->SegmentsData[1].Object.get(), &second)
+        << "indices skip the missing and bare entries";
     EXPECT_EQ(container->SegmentsData[2].Object.get(), &dot);
     EXPECT_EQ(container->SegmentsData[2].Points, (std::vector<Vector3>{{3, 3, 0}, {3, 3, 0}}));
 

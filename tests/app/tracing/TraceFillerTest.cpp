@@ -28,11 +28,8 @@ TEST_F(FillerWorld, UpdateProgressRedrawsUpToAFractionOfTheLength) {
     AddStroke({-5, 0, 0}, {5, 0, 0});
     MakeFiller();
     const ProgressCase cases[] = {
-        {0.0f, 0, 0, {-5, 0, 0}, {}},
-        {0.5f, 0, 0, {0, 0, 0}, {2}},
-        {1.0f, 0, 0, {5, 0, 0}, {2}},
-        {7.0f, 0, 0, {5, 0, 0}, {2}},
-        {NAN, 0, 0, {-5, 0, 0}, {}},
+        {0.0f, 0, 0, {-5, 0, 0}, {}}, {0.5f, 0, 0, {0, 0, 0}, {2}}, {1.0f, 0, 0, {5, 0, 0}, {2}},
+        {7.0f, 0, 0, {5, 0, 0}, {2}}, {NAN, 0, 0, {-5, 0, 0}, {}},
     };
     for (const ProgressCase& c : cases) {
         int geometry = -1, point = -1;
@@ -66,7 +63,8 @@ TEST_F(FillerWorld, StrokesThatStartAfreshAreRedrawnAsSeparateRuns) {
         runs.push_back(r.size());
         for (Vector2 p : r) EXPECT_FALSE(std::isnan(p.x) || std::isnan(p.y));
     }
-    EXPECT_EQ(runs, (std::vector<size_t>{4, 2, 2})) << "two continuing strokes, the zero-length line, the last stroke up to its end";
+    EXPECT_EQ(runs, (std::vector<size_t>{4, 2, 2}))
+        << "two continuing strokes, the zero-length line, the last stroke up to its end";
     world.Frame();
 
     filler->UpdateGeometryProgress(3);
@@ -78,7 +76,8 @@ TEST_F(FillerWorld, StrokesThatStartAfreshAreRedrawnAsSeparateRuns) {
 }
 
 TEST_F(FillerWorld, TheDemoSpaceKeyWalksTheStrokeStartsThenFillsAndStartsAgain) {
-    for (int i = 0; i < 34; ++i) AddStroke({-4.0f + 0.2f * float(i), 0, 0}, {-4.0f + 0.2f * float(i) + 0.1f, 0, 0});
+    for (int i = 0; i < 34; ++i)
+        AddStroke({-4.0f + 0.2f * float(i), 0, 0}, {-4.0f + 0.2f * float(i) + 0.1f, 0, 0});
     MakeFiller();
     GameObject& host = world.Create("Demo");
     auto& demo = host.AddComponent<TraceCurve::Demo::TraceDemo>();

@@ -7,7 +7,8 @@ namespace {
 using Quality = TraceCurve::TracePainter::Quality;
 
 TEST_F(TracingWorld, TheMaskIsTheOneChannelPictureSizeDividedByTheQuality) {
-    for (auto [quality, w, h] : {std::tuple{Quality::High, 1000, 1000}, {Quality::Medium, 500, 500}, {Quality::Low, 250, 250}}) {
+    for (auto [quality, w, h] :
+         {std::tuple{Quality::High, 1000, 1000}, {Quality::Medium, 500, 500}, {Quality::Low, 250, 250}}) {
         MakePainterAndInput(quality);
         world.Frame();
         ASSERT_TRUE(painter->RenderTexture);
@@ -44,9 +45,11 @@ TEST_F(TracingWorld, StampsArePlacedOnePerMaskPixelOfTravelAndCappedPerCall) {
         renderer.SetImage({64, 64});
         renderer.SetTexture(&mask);
         renderer.DrawLine(c.run.front(), c.run.back());
-        EXPECT_EQ(renderer.lastStampCount(), c.lineStamps) << "quality " << c.quality << ", " << c.run.size() << " points";
+        EXPECT_EQ(renderer.lastStampCount(), c.lineStamps)
+            << "quality " << c.quality << ", " << c.run.size() << " points";
         renderer.DrawLines(c.run);
-        EXPECT_EQ(renderer.lastStampCount(), c.linesStamps) << "quality " << c.quality << ", " << c.run.size() << " points";
+        EXPECT_EQ(renderer.lastStampCount(), c.linesStamps)
+            << "quality " << c.quality << ", " << c.run.size() << " points";
         ASSERT_TRUE(renderer.mesh);
         EXPECT_EQ(renderer.mesh->vertexCount(), 4 * c.linesStamps) << "one mesh per run";
     }

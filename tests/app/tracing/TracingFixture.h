@@ -79,7 +79,8 @@ struct TracingWorld : ::testing::Test {
 
     // The painter (made inactive so its references are set before it wakes) and the input.
     // The shape is sampled first, as a sampling stored with scene data is present from the start.
-    void MakePainterAndInput(TraceCurve::TracePainter::Quality quality = TraceCurve::TracePainter::Quality::High) {
+    void MakePainterAndInput(
+        TraceCurve::TracePainter::Quality quality = TraceCurve::TracePainter::Quality::High) {
         container->UpdateSegments();
         GameObject& picture = world.Create("Picture");
         auto& pictureTexture = Solid(1000, 1000);

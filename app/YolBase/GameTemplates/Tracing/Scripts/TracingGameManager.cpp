@@ -22,10 +22,12 @@ void TracingGameManager::OnEnable() {
     TraceCurve::TraceInput* input = _traceInput.get();
     if (!input) return;
     listenedInput_ = input;
-    startListener_ = input->OnGeometryStart.AddListener(*this, [this](TraceCurve::Geometry* g) { OnPointerDownCallback(g); });
-    cancelListener_ = input->OnGeometryCancel.AddListener(*this, [this](TraceCurve::Geometry* g) { OnPointerUpCallback(g); });
-    completeListener_ =
-        input->OnAllGeometryFinish.AddListener(*this, [this](TraceCurve::Geometry* g) { OnTraceCompleteCallback(g); });
+    startListener_ = input->OnGeometryStart.AddListener(
+        *this, [this](TraceCurve::Geometry* g) { OnPointerDownCallback(g); });
+    cancelListener_ = input->OnGeometryCancel.AddListener(
+        *this, [this](TraceCurve::Geometry* g) { OnPointerUpCallback(g); });
+    completeListener_ = input->OnAllGeometryFinish.AddListener(
+        *this, [this](TraceCurve::Geometry* g) { OnTraceCompleteCallback(g); });
 }
 
 void TracingGameManager::OnDisable() {
