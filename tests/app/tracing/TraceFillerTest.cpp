@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "app/tracing/Demo/TraceDemo.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "tests/app/tracing/TracingFixture.h"
 
 namespace tracing_test {
@@ -95,6 +96,20 @@ TEST_F(FillerWorld, TheDemoSpaceKeyWalksTheStrokeStartsThenFillsAndStartsAgain) 
     demo.geometrySteps = {0, 50, 60};
     for (int i = 0; i < 2; ++i) demo.StepGeometry();
     EXPECT_EQ(filler->GeometryIndex(), 33);
+}
+
+TEST_F(FillerWorld, TheDemoHintShowsOnTheFirstThreeRunsOnly) {
+    AddStroke({-2, 0, 0}, {2, 0, 0});
+    MakeFiller();
+    for (int run = 0; run < 4; ++run) {
+        GameObject& host = world.Create("Demo");
+        auto& demo = host.AddComponent<TraceCurve::Demo::TraceDemo>();
+        demo.TraceFiller = filler;
+        world.Frame();
+        EXPECT_EQ(demo.TutorialRunning(), run < 3) << "run " << run;
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(TraceCurve::Demo::TraceDemo::RunningCount), run + 1);
+        engine::Object::DestroyImmediate(&host);
+    }
 }
 
 }  // namespace
