@@ -460,7 +460,10 @@ def journey():
 
 
 def main():
-    images = list(COMMON_ART)
+    # Pictures the shapes, the demo screen and the menu share live with the shared art.
+    with open(os.path.join(ROOT, "data", "art", "tracing.art.json"), "w") as f:
+        f.write('{"images": [\n' + ",\n".join(" " + json.dumps(i) for i in COMMON_ART) + "\n]}\n")
+    images = []
     locations = []
     for name, (color, strokes) in SHAPES.items():
         images += art(name, color, strokes)
