@@ -4,6 +4,8 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/PointerInputModule.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/app/tracing/TracingFixture.h"
 
 namespace tracing_test {
@@ -63,6 +65,43 @@ TEST_F(TracingWorld, BrushMovementAloneDrawsOnlyWhenFillingByPositions) {
         // World (x, 2) is picture pixel (500 + 100 x, 700).
         EXPECT_EQ(mask.GetPixel(300, 700).r > 128, fill) << "filling by positions " << fill;
     }
+}
+
+}  // namespace
+}  // namespace tracing_test
+
+namespace tracing_test {
+namespace {
+
+TEST_F(TracingWorld, AUiPictureOnAnOverlayCanvasIsMeasuredInScreenPixels) {
+    GameObject& canvasObject = GameObject::CreateWith<engine::RectTransform>("Canvas");
+    canvasObject.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::ScreenSpaceOverlay;
+    GameObject& picture = GameObject::CreateWith<engine::RectTransform>("Picture");
+    picture.transform().SetParent(&canvasObject.transform(), false);
+    auto& pictureRect = static_cast<engine::RectTransform&>(picture.transform());
+    pictureRect.SetSizeDelta({400, 200});
+    auto& image = picture.AddComponent<engine::ui::Image>();
+    GameObject& brushObject = GameObject::CreateWith<engine::RectTransform>("Brush");
+    brushObject.transform().SetParent(&canvasObject.transform(), false);
+    static_cast<engine::RectTransform&>(brushObject.transform()).SetSizeDelta({40, 40});
+    GameObject& host = world.Create("Painter");
+    host.SetActive(false);
+    auto& uiPainter = host.AddComponent<TraceCurve::TracePainter>();
+    uiPainter.TraceObject = &picture.transform();
+    uiPainter.BrushObject = &brushObject.transform();
+    uiPainter.BrushTexture = &Solid(4, 4);
+    uiPainter.RenderTextureQuality = TraceCurve::TracePainter::Quality::Medium;
+    host.SetActive(true);
+    world.Frame();
+    EXPECT_TRUE(uiPainter.IsCanvasOverlay());
+    EXPECT_EQ(uiPainter.ImageSize(), Vector2(400, 200));
+    ASSERT_TRUE(uiPainter.RenderTexture);
+    EXPECT_EQ(uiPainter.RenderTexture->width(), 200);
+    EXPECT_EQ(uiPainter.RenderTexture->height(), 100);
+    EXPECT_NE(uiPainter.BrushRectTransform(), nullptr);
+    EXPECT_EQ(image.material.get(), uiPainter.traceBrushObject().Mask.get())
+        << "the mask material is the image's";
+    EXPECT_FALSE(world.LogContains("Can't find"));
 }
 
 }  // namespace
