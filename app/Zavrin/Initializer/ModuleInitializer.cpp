@@ -1,6 +1,9 @@
 #include "app/Zavrin/Initializer/ModuleInitializer.h"
 
+#include <chrono>
+
 #include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/base/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -15,8 +18,25 @@ void ModuleInitializer::OnFailure(const std::string& failureReason, Callback onF
     if (onFailureCallback) onFailureCallback();
 }
 
+namespace {
+bool& EngineClock() {
+    static bool engineClock = false;
+    return engineClock;
+}
+}  // namespace
+
+ENGINE_STATICS_RESET(ModuleInitializer) {
+    EngineClock() = false;
+}
+
 float ModuleInitializer::Now() {
-    return engine::Time::realtimeSinceStartup;
+    if (EngineClock()) return engine::Time::realtimeSinceStartup;
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+}
+
+void ModuleInitializer::UseEngineClock(bool useEngineClock) {
+    EngineClock() = useEngineClock;
 }
 
 ENGINE_REFLECT(ModuleInitializer, "Zavrin.Initializer.ModuleInitializer") {

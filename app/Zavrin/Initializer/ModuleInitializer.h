@@ -26,9 +26,12 @@ public:
     // it to prefix the reason.
     virtual void OnFailure(const std::string& failureReason, Callback onFailureCallback);
 
-    // The clock the modules and the runner measure their waits with: real seconds since start
-    // (the engine's clock, so time scale 0 in a game does not stall start-up).
+    // The clock the modules and the runner measure their waits with: seconds of wall-clock time
+    // since start, since the services they wait for answer in real time (a headless run's
+    // frames go much faster than that). UseEngineClock switches to the engine's unscaled clock,
+    // for tests that step time; a statics reset switches back.
     static float Now();
+    static void UseEngineClock(bool useEngineClock);
 };
 
 // A module reachable by its type: Instance is set when the component is created and cleared when

@@ -102,7 +102,9 @@ engine::Routine InternetConnectivityInitializer::ProbeLoop() {
         engine::Log::Info(
             engine::Format("Internet check to {0}: {1}", target,
                            timedOut ? std::string("Timeout") : std::string(ResultName(result))));
-        co_await engine::WaitForSecondsRealtime(PROBE_INTERVAL);
+        const float ended = Now();
+        const engine::WaitUntil nextProbe([ended] { return Now() - ended >= PROBE_INTERVAL; });
+        co_await nextProbe;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/AppComposition.h"
 #include "app/Zavrin/AppConnections.h"
+#include "app/Zavrin/Initializer/ModuleInitializer.h"
 #include "engine/testing/World.h"
 #include "sdk/common/SdkScript.h"
 
@@ -36,6 +37,8 @@ struct StartupWorld {
     explicit StartupWorld(const std::string& sdkScript = "{}", double fixedStep = 1.0 / 60.0)
         : world(fixedStep) {
         bakery::ComposeApp();
+        // Time-outs follow the stepped clock, so a test decides how fast they come.
+        Zavrin::Initializer::ModuleInitializer::UseEngineClock(true);
         sdk::common::SdkScript::LoadFromText(sdkScript, "test script");
     }
 };

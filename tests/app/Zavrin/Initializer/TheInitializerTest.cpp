@@ -44,6 +44,7 @@ struct RunnerWorld {
     TheInitializer* runner = nullptr;
 
     explicit RunnerWorld(const std::vector<ModuleSpec>& specs) {
+        ModuleInitializer::UseEngineClock(true);
         Zavrin::AppConnections::Set(&Zavrin::AppConnections::hasInternet, [this] { return online; });
         auto& object = world.Create("Initializer");
         runner = &object.AddComponent<TheInitializer>();
