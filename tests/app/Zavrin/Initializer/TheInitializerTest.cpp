@@ -30,7 +30,7 @@ struct ScriptedModule : ModuleInitializer {
     }
 };
 
-struct ModuleSpec {
+struct ModuleSetup {
     std::string name;
     std::string script;
     bool retry = true;
@@ -43,17 +43,17 @@ struct RunnerWorld {
     std::vector<std::string> journal;
     TheInitializer* runner = nullptr;
 
-    explicit RunnerWorld(const std::vector<ModuleSpec>& specs) {
+    explicit RunnerWorld(const std::vector<ModuleSetup>& setups) {
         ModuleInitializer::UseEngineClock(true);
         Zavrin::AppConnections::Set(&Zavrin::AppConnections::hasInternet, [this] { return online; });
         auto& object = world.Create("Initializer");
         runner = &object.AddComponent<TheInitializer>();
-        for (const auto& spec : specs) {
-            auto& module = world.Create(spec.name).AddComponent<ScriptedModule>();
-            module.name = spec.name;
-            module.script = spec.script;
-            module.RetryOnFailure = spec.retry;
-            module.RequiresInternet = spec.requiresInternet;
+        for (const auto& setup : setups) {
+            auto& module = world.Create(setup.name).AddComponent<ScriptedModule>();
+            module.name = setup.name;
+            module.script = setup.script;
+            module.RetryOnFailure = setup.retry;
+            module.RequiresInternet = setup.requiresInternet;
             module.journal = &journal;
             runner->_moduleInitializers.push_back(&module);
         }
@@ -68,7 +68,7 @@ struct RunnerWorld {
 TEST(TheInitializer, RunsModulesOneAtATimeRetryingFailuresAtTheBack) {
     struct Case {
         const char* what;
-        std::vector<ModuleSpec> modules;
+        std::vector<ModuleSetup> modules;
         const char* journal;
     };
     const std::vector<Case> cases = {
