@@ -25,6 +25,7 @@ public:
     enum class Mode { Draw = 0, Erase = 1, Play = 2 };
     // The direction of one step between two cells.
     enum class Orientation { Top = 0, Bottom = 1, Left = 2, Right = 3 };
+    using MazeSprites = Maze::MazeSprites;
 
     engine::Event<MazeTile*> OnPointerDown;
     engine::Event<MazeTile*> OnPointerUp;
