@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Time.h"
+#include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/GenericTweens.h"
@@ -29,8 +29,8 @@ engine::Routine DTLManager::StartUpRoutine() {
         _backgrounds[0] = engine::Ref<engine::Transform>(_background->transform());
         const float xs[2] = {-Width, Width};
         for (int i = 0; i < 2; ++i) {
-            engine::GameObject& copy = engine::Object::Instantiate(*_background, engine::Vector3(xs[i], 0, -1),
-                                                                   engine::Quaternion::identity, &transform());
+            engine::GameObject& copy = engine::Object::Instantiate(
+                *_background, engine::Vector3(xs[i], 0, -1), engine::Quaternion::identity, &transform());
             _backgrounds[size_t(i) + 1] = engine::Ref<engine::Transform>(copy.transform());
         }
     }
@@ -92,12 +92,16 @@ void DTLManager::Steer(float frameTime) {
     auto wrap = [](float angle) { return angle > 180.0f ? angle - 360.0f : angle; };
     if (_moveUp) {
         at.y = std::clamp(at.y + dy, _minY, _maxY);
-        if (std::fabs(_maxY - at.y) < 0.0001f) a = std::clamp(wrap(a - s), 0.0f, _maxAngle);
-        else a = std::clamp(wrap(a + s), -_maxAngle, _maxAngle);
+        if (std::fabs(_maxY - at.y) < 0.0001f)
+            a = std::clamp(wrap(a - s), 0.0f, _maxAngle);
+        else
+            a = std::clamp(wrap(a + s), -_maxAngle, _maxAngle);
     } else {
         at.y = std::clamp(at.y - dy, _minY, _maxY);
-        if (std::fabs(at.y - _minY) < 0.0001f) a = std::clamp(wrap(a + s), -_maxAngle, 0.0f);
-        else a = std::clamp(wrap(a - s), -_maxAngle, _maxAngle);
+        if (std::fabs(at.y - _minY) < 0.0001f)
+            a = std::clamp(wrap(a + s), -_maxAngle, 0.0f);
+        else
+            a = std::clamp(wrap(a - s), -_maxAngle, _maxAngle);
     }
     engine::Vector3 angles = motor.localEulerAngles();
     angles.z = a;
@@ -106,8 +110,9 @@ void DTLManager::Steer(float frameTime) {
 }
 
 void DTLManager::StartVehicle() {
-    tw::To(*this, [this] { return _currentSpeed; }, [this](float v) { _currentSpeed = v; }, _currentSpeedBackup,
-           EaseDuration)
+    tw::To(
+        *this, [this] { return _currentSpeed; }, [this](float v) { _currentSpeed = v; }, _currentSpeedBackup,
+        EaseDuration)
         .SetEase(tw::Ease::InSine)
         .SetLink(*this);
     _carStopped = false;

@@ -37,8 +37,8 @@ public:
     engine::Vector3 _endPosition;
     bool _stopInstantlyOnGameOver = false;
     bool _useAlternateControl = false;
-    float _angleChange = 0.0f;      // degrees per second
-    float _maxAngle = 0.0f;         // degrees
+    float _angleChange = 0.0f;  // degrees per second
+    float _maxAngle = 0.0f;     // degrees
     float _ySpeedMultiplier = 0.0f;
     engine::Event<> OnPickObject;
     engine::Event<> OnHitObject;

@@ -37,8 +37,10 @@ void InteractableObject::Update() {
     }
     if (_graphics) _graphics->SetActive(false);
     if (DTLManager* manager = _manager.get()) {
-        if (_isPickable) manager->OnPickObject.Invoke();
-        else manager->OnHitObject.Invoke();
+        if (_isPickable)
+            manager->OnPickObject.Invoke();
+        else
+            manager->OnHitObject.Invoke();
     }
     _processed = true;
 }

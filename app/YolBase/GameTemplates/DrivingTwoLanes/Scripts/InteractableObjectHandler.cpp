@@ -13,11 +13,13 @@ namespace YolBase::Core::GameTemplates::DrivingTwoLanes {
 
 void InteractableObjectHandler::Start() {
     if (_count > 0 && _interactableObjectTemplates.empty()) {
-        engine::Log::Error(gameObject().name + ": _interactableObjectTemplates is empty; no road objects are placed");
+        engine::Log::Error(gameObject().name +
+                           ": _interactableObjectTemplates is empty; no road objects are placed");
         return;
     }
     engine::BoxCollider2D* vehicleCollider =
-        _vehicleInteractable ? _vehicleInteractable->gameObject().GetComponent<engine::BoxCollider2D>() : nullptr;
+        _vehicleInteractable ? _vehicleInteractable->gameObject().GetComponent<engine::BoxCollider2D>()
+                             : nullptr;
     for (int i = 0; i < _count; ++i) {
         const auto& source = _interactableObjectTemplates[size_t(i) % _interactableObjectTemplates.size()];
         if (!source) continue;
@@ -29,7 +31,8 @@ void InteractableObjectHandler::Start() {
     }
 }
 
-ENGINE_REFLECT(InteractableObjectHandler, "YolBase.Core.GameTemplates.DrivingTwoLanes.InteractableObjectHandler") {
+ENGINE_REFLECT(InteractableObjectHandler,
+               "YolBase.Core.GameTemplates.DrivingTwoLanes.InteractableObjectHandler") {
     using T = InteractableObjectHandler;
     type.Base<engine::Behaviour>();
     type.Field("_interactableObjectTemplates", &T::_interactableObjectTemplates);

@@ -102,7 +102,8 @@ void JigsawPuzzlePartsManager::OnGameInit() {
             .SetLink(*this)
             .OnStart([clip] {
                 if (!clip) return;
-                if (auto* audio = Zavrin::Modules::AudioHandler::AudioHandler::Instance()) audio->PlaySound(clip.get());
+                if (auto* audio = Zavrin::Modules::AudioHandler::AudioHandler::Instance())
+                    audio->PlaySound(clip.get());
             });
     }
 }
@@ -110,15 +111,18 @@ void JigsawPuzzlePartsManager::OnGameInit() {
 void JigsawPuzzlePartsManager::OnGameComplete() {
     auto sequence = tw::NewSequence();
     sequence.AppendInterval(0.25f).AppendCallback([this] { ShowFinalImage(); });
-    if (_dottedLine) sequence.Append(tw::PunchScale(*_dottedLine, {0.1f, 0.1f, 0.1f}, 0.5f, 1, 0.0f));
-    else sequence.AppendInterval(0.5f);
+    if (_dottedLine)
+        sequence.Append(tw::PunchScale(*_dottedLine, {0.1f, 0.1f, 0.1f}, 0.5f, 1, 0.0f));
+    else
+        sequence.AppendInterval(0.5f);
     sequence.AppendCallback([this] { OnGameOver.Invoke(); }).SetLink(*this);
 }
 
 void JigsawPuzzlePartsManager::ShowFinalImage() {
     if (_finalImage) _finalImage->gameObject().SetActive(true);
     if (!_dottedLine) return;
-    if (auto* renderer = _dottedLine->gameObject().GetComponent<engine::SpriteRenderer>()) renderer->SetEnabled(false);
+    if (auto* renderer = _dottedLine->gameObject().GetComponent<engine::SpriteRenderer>())
+        renderer->SetEnabled(false);
     for (engine::Transform* child : _dottedLine->children())
         if (child != _finalImage.get()) child->gameObject().SetActive(false);
 }
@@ -130,7 +134,8 @@ ENGINE_REFLECT(LocalPositionRotationAndScale,
     type.Field("LocalScale", &LocalPositionRotationAndScale::LocalScale);
 }
 
-ENGINE_REFLECT(JigsawPuzzlePartsManager, "YolBase.Core.GameTemplates.JigsawPuzzleParts.JigsawPuzzlePartsManager") {
+ENGINE_REFLECT(JigsawPuzzlePartsManager,
+               "YolBase.Core.GameTemplates.JigsawPuzzleParts.JigsawPuzzlePartsManager") {
     using T = JigsawPuzzlePartsManager;
     type.Base<engine::Behaviour>();
     type.Field("_splitArea", &T::_splitArea);

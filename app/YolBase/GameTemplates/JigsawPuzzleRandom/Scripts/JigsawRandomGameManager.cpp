@@ -28,8 +28,7 @@ engine::SpriteRenderer* SlotOutline(const engine::Ref<Container>& slot) {
 void JigsawRandomGameManager::Start() {
     _slots.clear();
     _pieces.clear();
-    for (Container* slot : gameObject().GetComponentsInChildren<Container>(true))
-        _slots.emplace_back(slot);
+    for (Container* slot : gameObject().GetComponentsInChildren<Container>(true)) _slots.emplace_back(slot);
     for (Draggable* piece : gameObject().GetComponentsInChildren<Draggable>(true))
         _pieces.emplace_back(piece);
     auto* counter = gameObject().GetComponent<Counter>();
@@ -39,16 +38,19 @@ void JigsawRandomGameManager::Start() {
     }
     if (_slots.size() != _pieces.size()) {
         engine::Log::Error(gameObject().name + ": the jigsaw has " + std::to_string(_slots.size()) +
-                           " slots but " + std::to_string(_pieces.size()) + " pieces; each slot needs its piece");
+                           " slots but " + std::to_string(_pieces.size()) +
+                           " pieces; each slot needs its piece");
         return;
     }
     counter->targetValue = int(_slots.size());
     for (auto& slot : _slots) {
-        slot->onHandleInteraction.AddListener(*this, [counter = engine::Ref<Counter>(counter)](engine::Transform* piece) {
-            if (piece)
-                if (auto* draggable = piece->gameObject().GetComponent<Draggable>()) draggable->isDraggable = false;
-            if (counter) counter->IncreaseValueBy(1);
-        });
+        slot->onHandleInteraction.AddListener(
+            *this, [counter = engine::Ref<Counter>(counter)](engine::Transform* piece) {
+                if (piece)
+                    if (auto* draggable = piece->gameObject().GetComponent<Draggable>())
+                        draggable->isDraggable = false;
+                if (counter) counter->IncreaseValueBy(1);
+            });
     }
     for (size_t i = 0; i < _pieces.size(); ++i) {
         engine::Ref<Draggable> piece = _pieces[i];
@@ -71,10 +73,12 @@ void JigsawRandomGameManager::Start() {
         });
     }
     counter->onTargetReached.AddListener(*this, [this](int) {
-        if (auto* picture = gameObject().GetComponent<engine::SpriteRenderer>()) picture->color = {1, 1, 1, 1};
+        if (auto* picture = gameObject().GetComponent<engine::SpriteRenderer>())
+            picture->color = {1, 1, 1, 1};
         for (auto& piece : _pieces)
             if (piece) piece->gameObject().SetActive(false);
-        if (auto* miniGame = gameObject().GetComponent<YolBase::Core::Scripts::MiniGame>()) miniGame->EndGame(2.0f);
+        if (auto* miniGame = gameObject().GetComponent<YolBase::Core::Scripts::MiniGame>())
+            miniGame->EndGame(2.0f);
     });
 }
 
@@ -88,7 +92,8 @@ void JigsawRandomGameManager::OnGameInit() {
     }
 }
 
-ENGINE_REFLECT(JigsawRandomGameManager, "YolBase.Core.GameTemplates.JigsawPuzzleRandom.JigsawRandomGameManager") {
+ENGINE_REFLECT(JigsawRandomGameManager,
+               "YolBase.Core.GameTemplates.JigsawPuzzleRandom.JigsawRandomGameManager") {
     type.Base<engine::Behaviour>();
     type.Method("OnGameInit", &JigsawRandomGameManager::OnGameInit);
 }

@@ -55,14 +55,16 @@ void MazeGameManager::Awake() {
     generator->OnMazeStart.AddListener(*this, [this](MazeTile* t) { OnMazeStart.Invoke(t); });
     generator->OnMazeComplete.AddListener(*this, [this](MazeTile* t) { OnMazeComplete.Invoke(t); });
     generator->OnCorrectTileEnter.AddListener(*this, [this](MazeTile* t) { OnCorrectTileEnter.Invoke(t); });
-    generator->OnIncorrectTileEnter.AddListener(*this, [this](MazeTile* t) { OnIncorrectTileEnter.Invoke(t); });
-    generator->OnTileChanged.AddListener(*this, [this](MazeTile* a, MazeTile* b) { OnTileChanged.Invoke(a, b); });
+    generator->OnIncorrectTileEnter.AddListener(*this,
+                                                [this](MazeTile* t) { OnIncorrectTileEnter.Invoke(t); });
+    generator->OnTileChanged.AddListener(*this,
+                                         [this](MazeTile* a, MazeTile* b) { OnTileChanged.Invoke(a, b); });
 }
 
 void MazeGameManager::Start() {
     if (_moveObjectOnMaze && !(_moveSpeed > 0.0f))
-        engine::Log::Error(gameObject().name + ": _moveSpeed must be above 0 (it is " + std::to_string(_moveSpeed) +
-                           "); the runner will not move");
+        engine::Log::Error(gameObject().name + ": _moveSpeed must be above 0 (it is " +
+                           std::to_string(_moveSpeed) + "); the runner will not move");
     if (_refused) return;
     StartRoutine(GrowInRoutine());
 }
@@ -90,7 +92,8 @@ void MazeGameManager::OnGameComplete(MazeTile*) {
     }
     if (_sparkleParticle) _sparkleParticle->Play();
     if (_gameOverSound)
-        if (auto* audio = Zavrin::Modules::AudioHandler::AudioHandler::Instance()) audio->PlaySound(_gameOverSound.get());
+        if (auto* audio = Zavrin::Modules::AudioHandler::AudioHandler::Instance())
+            audio->PlaySound(_gameOverSound.get());
     if (auto* miniGame = gameObject().GetComponent<YolBase::Core::Scripts::MiniGame>()) miniGame->EndGame();
 }
 
@@ -110,9 +113,11 @@ engine::Routine MazeGameManager::MoveObjectRoutine() {
         engine::Log::Error(std::string(error.what()));
     }
     if (!runnerObject || route.size() < 2 || !(_moveSpeed > 0.0f)) {
-        if (!runnerObject) engine::Log::Error(gameObject().name + ": no object to run along the maze");
+        if (!runnerObject)
+            engine::Log::Error(gameObject().name + ": no object to run along the maze");
         else if (route.size() < 2)
-            engine::Log::Error(gameObject().name + ": the correct route has fewer than two cells; nothing to run along");
+            engine::Log::Error(gameObject().name +
+                               ": the correct route has fewer than two cells; nothing to run along");
         _onMovementEnd.Invoke();
         co_return;
     }
@@ -121,7 +126,10 @@ engine::Routine MazeGameManager::MoveObjectRoutine() {
     for (MazeTile* tile : route) points.push_back(tile->transform().position());
 
     const float firstLeg = PlanarDistance(runner->position(), points[0]) / _moveSpeed;
-    tw::MoveTo(*runner, points[0], firstLeg).SetEase(tw::Ease::Linear).SetDelay(_moveStartDelay).SetLink(*this);
+    tw::MoveTo(*runner, points[0], firstLeg)
+        .SetEase(tw::Ease::Linear)
+        .SetDelay(_moveStartDelay)
+        .SetLink(*this);
     co_await engine::WaitForSeconds(firstLeg + _moveStartDelay);
     // Cells are evenly spaced, so every step takes the first one's time.
     const float step = PlanarDistance(points[0], points[1]) / _moveSpeed;

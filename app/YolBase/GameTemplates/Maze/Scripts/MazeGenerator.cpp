@@ -25,8 +25,10 @@ void MazeGenerator::Start() {
         if (_tileCheckListener >= 0) OnTileChanged.RemoveListener(_tileCheckListener);
         _tileCheckListener = OnTileChanged.AddListener(*this, [this](MazeTile*, MazeTile* to) {
             if (!to) return;
-            if (to->IsCorrectTile()) OnCorrectTileEnter.Invoke(to);
-            else OnIncorrectTileEnter.Invoke(to);
+            if (to->IsCorrectTile())
+                OnCorrectTileEnter.Invoke(to);
+            else
+                OnIncorrectTileEnter.Invoke(to);
         });
     }
 }
@@ -47,7 +49,8 @@ void MazeGenerator::BuildGrid() {
         return;
     }
     if (!_mazeParent || !_mazeTileTemplate) {
-        engine::Log::Error(gameObject().name + ": the maze needs _mazeParent and _mazeTileTemplate to build its grid");
+        engine::Log::Error(gameObject().name +
+                           ": the maze needs _mazeParent and _mazeTileTemplate to build its grid");
         return;
     }
     engine::Transform& parent = _mazeParent->transform();
@@ -116,13 +119,15 @@ std::vector<MazeTile*> MazeGenerator::GetCorrectTiles() const {
             end = tile.get();
         }
     }
-    if (!start || !end) throw engine::Error(gameObject().name + ": the maze needs one start cell and one end cell");
+    if (!start || !end)
+        throw engine::Error(gameObject().name + ": the maze needs one start cell and one end cell");
     std::vector<MazeTile*> route{start};
     MazeTile* current = start;
     while (current != end) {
         // A route longer than the grid has come round a loop of correct cells.
         if (route.size() > _mazeTiles.size())
-            throw engine::Error(gameObject().name + ": the correct route loops and never reaches the end cell");
+            throw engine::Error(gameObject().name +
+                                ": the correct route loops and never reaches the end cell");
         MazeTile* next = nullptr;
         for (const auto& outlet : current->GetOutlets()) {
             if (!outlet || !outlet->IsCorrectTile()) continue;
@@ -132,7 +137,8 @@ std::vector<MazeTile*> MazeGenerator::GetCorrectTiles() const {
             next = outlet.get();
         }
         if (!next)
-            throw engine::Error(gameObject().name + ": cell " + current->gameObject().name + " has no correct outlet");
+            throw engine::Error(gameObject().name + ": cell " + current->gameObject().name +
+                                " has no correct outlet");
         route.push_back(next);
         current = next;
     }
@@ -147,7 +153,8 @@ void MazeGenerator::Tile_OnPointerDown(MazeTile* tile) {
             _startConnecting = true;
             if (SameColor(tile->CurrentColor(), _defaultColor)) {
                 if (_highlightColors.empty()) {
-                    engine::Log::Error(gameObject().name + ": _highlightColors is empty; the stroke keeps the cells' colours");
+                    engine::Log::Error(gameObject().name +
+                                       ": _highlightColors is empty; the stroke keeps the cells' colours");
                     _hasStrokeColor = false;
                 } else {
                     _selectedColor = _highlightColors[size_t(_colorIndex) % _highlightColors.size()];

@@ -39,8 +39,8 @@ public:
     engine::Ref<engine::Sprite> _startTileTexture;
     engine::Ref<engine::Sprite> _endTileTexture;
     engine::Color _mazeTileColor{1, 1, 1, 1};
-    int _width = 0;   // cells
-    int _height = 0;  // cells
+    int _width = 0;         // cells
+    int _height = 0;        // cells
     float _size = 1.0f;     // world units, at least 0.5
     float _spacing = 0.0f;  // world units between cells
     engine::Ref<engine::GameObject> _mazeParent;

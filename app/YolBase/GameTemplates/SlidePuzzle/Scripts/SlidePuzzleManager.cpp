@@ -20,7 +20,8 @@ using YolBase::GameUtils::Scripts::Basic::Draggable;
 
 void SlidePuzzleManager::Start() {
     if (_draggables.size() != 3 || _containers.size() != 3 || _positions.size() != 3)
-        engine::Log::Error(gameObject().name + ": a slide puzzle needs 3 pieces, 3 slots and 3 positions, got " +
+        engine::Log::Error(gameObject().name +
+                           ": a slide puzzle needs 3 pieces, 3 slots and 3 positions, got " +
                            std::to_string(_draggables.size()) + ", " + std::to_string(_containers.size()) +
                            " and " + std::to_string(_positions.size()));
     SetupSprites();
@@ -34,7 +35,8 @@ void SlidePuzzleManager::SetupSprites() {
     }
     if (_shadow) _shadow->SetSprite(_sprite.get());
     if (_finalImage)
-        if (auto* renderer = _finalImage->GetComponent<engine::SpriteRenderer>()) renderer->SetSprite(_sprite.get());
+        if (auto* renderer = _finalImage->GetComponent<engine::SpriteRenderer>())
+            renderer->SetSprite(_sprite.get());
 }
 
 int SlidePuzzleManager::Nearest(const std::vector<engine::Vector3>& points, engine::Vector3 at) {
@@ -62,11 +64,13 @@ std::vector<engine::Vector3> SlidePuzzleManager::PiecePositions() const {
 void SlidePuzzleManager::SetPiecesDraggable(bool value) {
     for (auto& piece : _draggables)
         if (piece)
-            if (auto* draggable = piece->gameObject().GetComponent<Draggable>()) draggable->isDraggable = value;
+            if (auto* draggable = piece->gameObject().GetComponent<Draggable>())
+                draggable->isDraggable = value;
 }
 
 void SlidePuzzleManager::Draggable_OnPointerDown(int draggableIndex) {
-    if (draggableIndex < 0 || size_t(draggableIndex) >= _draggables.size() || !_draggables[size_t(draggableIndex)])
+    if (draggableIndex < 0 || size_t(draggableIndex) >= _draggables.size() ||
+        !_draggables[size_t(draggableIndex)])
         return;
     _draggableIndex = draggableIndex;
     _startContainerIndex = Nearest(_positions, _draggables[size_t(draggableIndex)]->position());
@@ -104,7 +108,8 @@ void SlidePuzzleManager::Container_OnHandle(int containerIndex) {
 
 void SlidePuzzleManager::OnDraggedPieceSettled() {
     if (engine::Transform* dragged = _draggables[size_t(_draggableIndex)].get())
-        if (auto* group = dragged->gameObject().GetComponent<SpriteRendererGroup>()) group->SetSortingLayer("Default");
+        if (auto* group = dragged->gameObject().GetComponent<SpriteRendererGroup>())
+            group->SetSortingLayer("Default");
     if (!IsGameOver()) {
         SetPiecesDraggable(true);
         return;
@@ -122,7 +127,8 @@ void SlidePuzzleManager::OnDraggedPieceSettled() {
         },
         false)
         .SetLink(*this);
-    if (auto* miniGame = gameObject().GetComponent<YolBase::Core::Scripts::MiniGame>()) miniGame->EndGame(1.0f);
+    if (auto* miniGame = gameObject().GetComponent<YolBase::Core::Scripts::MiniGame>())
+        miniGame->EndGame(1.0f);
 }
 
 bool SlidePuzzleManager::IsGameOver() const {

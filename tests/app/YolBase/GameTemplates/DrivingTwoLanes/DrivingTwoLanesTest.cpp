@@ -176,7 +176,8 @@ TEST_F(DrivingTest, RoadObjectsUseTheTemplatesInTurnAndReactOnceToTheVehicle) {
         object.transform().SetPosition({0, 50, 0});
         return object;
     };
-    std::vector<engine::GameObject*> templates = {&makeTemplate("T0"), &makeTemplate("T1"), &makeTemplate("T2")};
+    std::vector<engine::GameObject*> templates = {&makeTemplate("T0"), &makeTemplate("T1"),
+                                                  &makeTemplate("T2")};
     auto& road = world.Create("Road");
     road.SetActive(false);
     auto& handler = road.AddComponent<InteractableObjectHandler>();
@@ -189,7 +190,8 @@ TEST_F(DrivingTest, RoadObjectsUseTheTemplatesInTurnAndReactOnceToTheVehicle) {
     handler._isPickable = false;
     handler._manager = engine::Ref<DTLManager>(*manager);
     handler._vehicleInteractable = engine::Ref<engine::Transform>(motor->transform());
-    handler._vehicleSpriteRendererGroup = engine::Ref<SpriteRendererGroup>(*motor->GetComponent<SpriteRendererGroup>());
+    handler._vehicleSpriteRendererGroup =
+        engine::Ref<SpriteRendererGroup>(*motor->GetComponent<SpriteRendererGroup>());
     road.SetActive(true);
     world.Frame();
     ASSERT_EQ(road.transform().childCount(), 7);

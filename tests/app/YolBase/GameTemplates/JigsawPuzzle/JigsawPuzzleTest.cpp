@@ -55,7 +55,8 @@ TEST_F(JigsawTest, RandomPiecesParkThenEnterAFifthOfASecondApartFromOneSecond) {
     auto& root = RandomJigsaw(3, true);
     world.Seconds(0.15f);
     auto pieces = root.GetComponentsInChildren<Draggable>();
-    for (auto* piece : pieces) EXPECT_FLOAT_EQ(piece->transform().localPosition().x, JigsawRandomGameManager::PARKED_X);
+    for (auto* piece : pieces)
+        EXPECT_FLOAT_EQ(piece->transform().localPosition().x, JigsawRandomGameManager::PARKED_X);
     root.GetComponent<JigsawRandomGameManager>()->OnGameInit();
     world.Seconds(1.1f);  // 1.1 s after the start: only the first has begun
     EXPECT_LT(pieces[0]->transform().localPosition().x, JigsawRandomGameManager::PARKED_X);
@@ -135,7 +136,8 @@ struct PartsJigsawTest : JigsawTest {
         picture.SetActive(false);
         finalImage = &picture.transform();
         manager = &root.AddComponent<JigsawPuzzlePartsManager>();
-        manager->_splitArea = engine::Ref<engine::SpriteRenderer>(split.GetComponent<engine::SpriteRenderer>());
+        manager->_splitArea =
+            engine::Ref<engine::SpriteRenderer>(split.GetComponent<engine::SpriteRenderer>());
         manager->_dottedLine = engine::Ref<engine::Transform>(dotted);
         manager->_finalImage = engine::Ref<engine::Transform>(finalImage);
         for (int k = 0; k < entries; ++k)

@@ -1,8 +1,8 @@
+#include <map>
 #include "app/YolBase/Core/Scripts/MiniGame.h"
 #include "app/YolBase/GameTemplates/Maze/Scripts/MazeGameManager.h"
 #include "app/YolBase/GameTemplates/Maze/Scripts/MazeGenerator.h"
 #include "app/YolBase/GameTemplates/Maze/Scripts/MazeTile.h"
-#include <map>
 
 #include "engine/base/Error.h"
 #include "engine/render/RenderPass.h"
@@ -19,8 +19,8 @@ namespace {
 //   F E D(end)
 //   A B C        A(start) -> B -> C -> D is the correct route, B -> E a dead end.
 struct MazeTest : TouchKitFixture {
-    std::shared_ptr<engine::Texture2D> texture =
-        std::make_shared<engine::Texture2D>(engine::Image(8, 8, engine::ImageFormat::RGBA32, {255, 255, 255, 255}));
+    std::shared_ptr<engine::Texture2D> texture = std::make_shared<engine::Texture2D>(
+        engine::Image(8, 8, engine::ImageFormat::RGBA32, {255, 255, 255, 255}));
     std::vector<std::shared_ptr<engine::Sprite>> sprites;
     MazeGenerator* generator = nullptr;
     std::map<char, MazeTile*> cell;
@@ -28,7 +28,8 @@ struct MazeTest : TouchKitFixture {
 
     MazeTest() {
         engine::RenderPass::drawScreen = false;
-        for (int i = 0; i < 8; ++i) sprites.push_back(engine::Sprite::Make(*texture, {0, 0, 8, 8}, {0.5f, 0.5f}));
+        for (int i = 0; i < 8; ++i)
+            sprites.push_back(engine::Sprite::Make(*texture, {0, 0, 8, 8}, {0.5f, 0.5f}));
     }
     ~MazeTest() override { engine::RenderPass::drawScreen = true; }
     engine::Sprite* S(int i) const { return sprites[size_t(i)].get(); }
@@ -44,8 +45,9 @@ struct MazeTest : TouchKitFixture {
                                         engine::Ref<engine::Sprite>(S(4)), engine::Ref<engine::Sprite>(S(5))};
         generator->_startTileTexture = engine::Ref<engine::Sprite>(S(6));
         generator->_endTileTexture = engine::Ref<engine::Sprite>(S(7));
-        const std::pair<char, engine::Vector2> layout[] = {{'A', {-1.2f, -0.6f}}, {'B', {0, -0.6f}}, {'C', {1.2f, -0.6f}},
-                                                           {'F', {-1.2f, 0.6f}}, {'E', {0, 0.6f}}, {'D', {1.2f, 0.6f}}};
+        const std::pair<char, engine::Vector2> layout[] = {{'A', {-1.2f, -0.6f}}, {'B', {0, -0.6f}},
+                                                           {'C', {1.2f, -0.6f}},  {'F', {-1.2f, 0.6f}},
+                                                           {'E', {0, 0.6f}},      {'D', {1.2f, 0.6f}}};
         for (auto& [letter, at] : layout) {
             auto& object = Box(std::string(1, letter), at);
             object.transform().SetParent(&cells.transform(), true);
@@ -61,7 +63,9 @@ struct MazeTest : TouchKitFixture {
         Link('C', 'D');
         Link('B', 'E');
         auto tag = [this](const char* name) {
-            return [this, name](MazeTile* t) { events.push_back(std::string(name) + " " + t->gameObject().name); };
+            return [this, name](MazeTile* t) {
+                events.push_back(std::string(name) + " " + t->gameObject().name);
+            };
         };
         generator->OnMazeStart.AddListener(tag("start"));
         generator->OnMazeComplete.AddListener(tag("complete"));
@@ -89,7 +93,9 @@ struct MazeTest : TouchKitFixture {
             MoveTo(At(path[i]));
         }
     }
-    engine::Sprite* Picture(char c) const { return cell.at(c)->gameObject().GetComponent<engine::SpriteRenderer>()->sprite.get(); }
+    engine::Sprite* Picture(char c) const {
+        return cell.at(c)->gameObject().GetComponent<engine::SpriteRenderer>()->sprite.get();
+    }
     std::string Shown() const {
         std::string shown;
         for (char c : std::string("ABCDEF"))
@@ -107,8 +113,8 @@ TEST_F(MazeTest, ARouteDrawnToTheEndShowsStraightAndCornerPiecesAndCompletesOnce
     EXPECT_EQ(Picture('B'), generator->_mazeTileTextures.Horizontal.get());
     EXPECT_EQ(Picture('C'), generator->_mazeTileTextures.BottomRight.get());  // right, then up
     EXPECT_EQ(Picture('D'), S(7));                                            // end piece
-    const std::vector<std::string> expected = {"start A", "step AB", "correct B", "step BC", "correct C",
-                                               "step CD",  "correct D", "complete D"};
+    const std::vector<std::string> expected = {"start A",   "step AB", "correct B", "step BC",
+                                               "correct C", "step CD", "correct D", "complete D"};
     EXPECT_EQ(events, expected);
     Release(At('D'));
     events.clear();
@@ -153,12 +159,12 @@ TEST_F(MazeTest, EveryTurnHasItsPieceAndAReversalIsRefused) {
         engine::Sprite* piece;
     };
     const Case cases[] = {
-        {O::Top, O::Top, s.Vertical.get()},         {O::Top, O::Left, s.BottomLeft.get()},
-        {O::Top, O::Right, s.BottomRight.get()},    {O::Bottom, O::Bottom, s.Vertical.get()},
-        {O::Bottom, O::Left, s.TopLeft.get()},      {O::Bottom, O::Right, s.TopRight.get()},
-        {O::Left, O::Top, s.TopRight.get()},        {O::Left, O::Bottom, s.BottomRight.get()},
-        {O::Left, O::Left, s.Horizontal.get()},     {O::Right, O::Top, s.TopLeft.get()},
-        {O::Right, O::Bottom, s.BottomLeft.get()},  {O::Right, O::Right, s.Horizontal.get()},
+        {O::Top, O::Top, s.Vertical.get()},        {O::Top, O::Left, s.BottomLeft.get()},
+        {O::Top, O::Right, s.BottomRight.get()},   {O::Bottom, O::Bottom, s.Vertical.get()},
+        {O::Bottom, O::Left, s.TopLeft.get()},     {O::Bottom, O::Right, s.TopRight.get()},
+        {O::Left, O::Top, s.TopRight.get()},       {O::Left, O::Bottom, s.BottomRight.get()},
+        {O::Left, O::Left, s.Horizontal.get()},    {O::Right, O::Top, s.TopLeft.get()},
+        {O::Right, O::Bottom, s.BottomLeft.get()}, {O::Right, O::Right, s.Horizontal.get()},
     };
     for (const Case& c : cases) EXPECT_EQ(generator->PieceFor(c.step, c.entered), c.piece);
     EXPECT_THROW(generator->PieceFor(O::Top, O::Bottom), engine::ArgumentOutOfRangeError);
@@ -206,8 +212,10 @@ TEST_F(MazeTest, AuthoringBuildsACentredGridAndDrawingLinksTheCellsCrossed) {
     world.Frame();
     cellTemplate.SetActive(false);
     ASSERT_EQ(author._mazeTiles.size(), 6u);
-    EXPECT_LT(engine::Vector3::Distance(author._mazeTiles[0]->transform().position(), {-1.2f, -0.6f, 0}), 1e-5f);
-    EXPECT_LT(engine::Vector3::Distance(author._mazeTiles[5]->transform().position(), {1.2f, 0.6f, 0}), 1e-5f);
+    EXPECT_LT(engine::Vector3::Distance(author._mazeTiles[0]->transform().position(), {-1.2f, -0.6f, 0}),
+              1e-5f);
+    EXPECT_LT(engine::Vector3::Distance(author._mazeTiles[5]->transform().position(), {1.2f, 0.6f, 0}),
+              1e-5f);
     author.ChangeTool(3);
     EXPECT_EQ(author._currentMode, MazeGenerator::Mode::Draw);
 
@@ -297,9 +305,9 @@ TEST_F(MazeGameTest, TheSevenEventsAreRelayedAndTheIndicatorFollowsAfterTheGrowI
     Release(At('D'));
     // This maze started before the manager existed, so its own correct-or-wrong check on each
     // step runs ahead of the manager's relay of the step.
-    const std::vector<std::string> expected = {"down",    "start",   "correct", "changed", "incorrect", "changed",
-                                               "correct", "changed", "correct", "changed", "correct",   "changed",
-                                               "complete", "up"};
+    const std::vector<std::string> expected = {"down",    "start",   "correct",  "changed", "incorrect",
+                                               "changed", "correct", "changed",  "correct", "changed",
+                                               "correct", "changed", "complete", "up"};
     EXPECT_EQ(relayed, expected);
     EXPECT_EQ(ended, 1);  // at once, without the run-along
     EXPECT_EQ(moveStart, 0);
@@ -314,7 +322,8 @@ TEST_F(MazeGameTest, TheRunnerFollowsTheCorrectRouteBeforeTheMovementEnds) {
     world.Seconds(1.5f);  // the first leg (about 0.47 s) and three steps of 0.2 s
     EXPECT_EQ(moveEnd, 1);
     // A scene object runs as it is; it ends on the end cell.
-    EXPECT_LT(engine::Vector3::Distance(runner->transform().position(), cell['D']->transform().position()), 1e-3f);
+    EXPECT_LT(engine::Vector3::Distance(runner->transform().position(), cell['D']->transform().position()),
+              1e-3f);
     EXPECT_EQ(ended, 0);  // the template binds what follows the run
 }
 

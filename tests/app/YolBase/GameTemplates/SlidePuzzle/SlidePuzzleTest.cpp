@@ -47,7 +47,8 @@ struct SlidePuzzleTest : TouchKitFixture {
             auto& slot = Box("Slot" + std::to_string(s), {X[s], 0}, {2.4f, 2.4f});
             auto& container = slot.AddComponent<Container>();
             container.tagToCompare = "Piece";
-            container.onHandleInteraction.AddListener([this, s](engine::Transform*) { manager->Container_OnHandle(s); });
+            container.onHandleInteraction.AddListener(
+                [this, s](engine::Transform*) { manager->Container_OnHandle(s); });
             manager->_containers.emplace_back(slot.transform());
         }
         for (int s = 0; s < 3; ++s) {
@@ -59,16 +60,15 @@ struct SlidePuzzleTest : TouchKitFixture {
             piece.AddComponent<SpriteRendererGroup>().PopulateSpriteRenderersWithChildren();
             auto& draggable = piece.AddComponent<Draggable>();
             draggable.tagToCompare = "Piece";
-            draggable.onPointerDownEvent.AddListener([this, index] { manager->Draggable_OnPointerDown(index); });
+            draggable.onPointerDownEvent.AddListener(
+                [this, index] { manager->Draggable_OnPointerDown(index); });
             manager->_draggables[size_t(index)] = engine::Ref<engine::Transform>(piece.transform());
         }
         world.Frame();
     }
     float PieceX(int index) const { return manager->_draggables[size_t(index)]->position().x; }
     // Drags the piece lying in slot `from` onto slot `to`, a little off the slot's centre.
-    void Move(int from, int to) {
-        DragAndDrop({X[from], 0.2f}, {X[to] - 0.15f, 0.3f});
-    }
+    void Move(int from, int to) { DragAndDrop({X[from], 0.2f}, {X[to] - 0.15f, 0.3f}); }
 };
 }  // namespace
 
@@ -101,7 +101,8 @@ TEST_F(SlidePuzzleTest, TheHeldPieceHidesItsOwnSlotAndADropStaysAtTheReleasePoin
     EXPECT_FALSE(manager->_containers[0]->gameObject().activeSelf());
     EXPECT_TRUE(manager->_containers[1]->gameObject().activeSelf());
     EXPECT_TRUE(manager->_containers[2]->gameObject().activeSelf());
-    for (int i = 1; i <= 6; ++i) MoveTo(engine::Vector2(X[0], 0.2f) + engine::Vector2(X[2] - 0.4f - X[0], 0.3f) * (i / 6.0f));
+    for (int i = 1; i <= 6; ++i)
+        MoveTo(engine::Vector2(X[0], 0.2f) + engine::Vector2(X[2] - 0.4f - X[0], 0.3f) * (i / 6.0f));
     world.Seconds(0.4f);
     Release({X[2] - 0.4f, 0.5f});
     // No storage parent: the slot neither adopts nor places the piece; the manager's move does.
@@ -109,11 +110,13 @@ TEST_F(SlidePuzzleTest, TheHeldPieceHidesItsOwnSlotAndADropStaysAtTheReleasePoin
     EXPECT_EQ(held.parent(), pieceParent);
     EXPECT_NEAR(held.position().x, X[2] - 0.4f, 0.05f);
     EXPECT_NEAR(held.position().y, 0.5f - 0.2f, 0.05f);  // held 0.2 above its centre
-    for (auto& piece : manager->_draggables) EXPECT_FALSE(piece->gameObject().GetComponent<Draggable>()->isDraggable);
+    for (auto& piece : manager->_draggables)
+        EXPECT_FALSE(piece->gameObject().GetComponent<Draggable>()->isDraggable);
     world.Seconds(SlidePuzzleManager::SLIDE_DURATION + 0.05f);
     EXPECT_NEAR(held.position().x, X[2], 1e-3f);
     EXPECT_NEAR(held.position().y, 0.0f, 1e-3f);
-    for (auto& piece : manager->_draggables) EXPECT_TRUE(piece->gameObject().GetComponent<Draggable>()->isDraggable);
+    for (auto& piece : manager->_draggables)
+        EXPECT_TRUE(piece->gameObject().GetComponent<Draggable>()->isDraggable);
     EXPECT_FALSE(manager->IsGameOver());
 }
 
@@ -129,7 +132,8 @@ TEST_F(SlidePuzzleTest, SolvingSparklesShowsThePictureAndEndsTheGameOnceASecondL
     EXPECT_EQ(ended, 0);
     world.Seconds(0.7f);
     EXPECT_EQ(ended, 1);
-    for (auto& piece : manager->_draggables) EXPECT_FALSE(piece->gameObject().GetComponent<Draggable>()->isDraggable);
+    for (auto& piece : manager->_draggables)
+        EXPECT_FALSE(piece->gameObject().GetComponent<Draggable>()->isDraggable);
     world.Seconds(2.0f);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(pieceParent->localScale(), engine::Vector3(1, 1, 1));
