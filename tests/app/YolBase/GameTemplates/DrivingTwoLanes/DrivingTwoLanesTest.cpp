@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "app/YolBase/GameTemplates/DrivingTwoLanes/Scripts/CameraFollowX.h"
 #include "app/YolBase/GameTemplates/DrivingTwoLanes/Scripts/DTLManager.h"
 #include "app/YolBase/GameTemplates/DrivingTwoLanes/Scripts/InteractableObject.h"
 #include "app/YolBase/GameTemplates/DrivingTwoLanes/Scripts/InteractableObjectHandler.h"
 #include "app/YolBase/GameUtils/Scripts/Basic/SpriteRendererGroup.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/BoxCollider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/testing/World.h"
 
+using YolBase::Core::GameTemplates::DrivingTwoLanes::CameraFollowX;
 using YolBase::Core::GameTemplates::DrivingTwoLanes::DTLManager;
 using YolBase::Core::GameTemplates::DrivingTwoLanes::InteractableObject;
 using YolBase::Core::GameTemplates::DrivingTwoLanes::InteractableObjectHandler;
@@ -227,4 +230,25 @@ TEST_F(DrivingTest, RoadObjectsUseTheTemplatesInTurnAndReactOnceToTheVehicle) {
     world.Frame();
     EXPECT_TRUE(world.LogContains("_interactableObjectTemplates is empty"));
     EXPECT_EQ(empty.transform().childCount(), 0);
+}
+
+TEST_F(DrivingTest, TheMainCameraRidesAlongAndGoesBackWhenTheDriveEnds) {
+    auto& cameraObject = world.Create("Main Camera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.transform().SetPosition({0, 0, -10});
+    cameraObject.AddComponent<engine::Camera>();
+    Build(5, 200);
+    auto& rider = world.Create("Rider");
+    auto& follow = rider.AddComponent<CameraFollowX>();
+    follow.target = engine::Ref<engine::Transform>(vehicle->transform());
+    follow.offsetX = 3;
+    world.Seconds(0.6f);
+    manager->StartVehicle();
+    world.Seconds(1.0f);
+    EXPECT_GT(X(), 1.0f);
+    EXPECT_FLOAT_EQ(cameraObject.transform().position().x, X() + 3);
+    EXPECT_EQ(cameraObject.transform().position().z, -10.0f);
+    engine::Object::Destroy(&rider);
+    world.Frame();
+    EXPECT_EQ(cameraObject.transform().position(), engine::Vector3(0, 0, -10));
 }
