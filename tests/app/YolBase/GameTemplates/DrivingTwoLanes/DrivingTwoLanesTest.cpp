@@ -89,7 +89,9 @@ TEST_F(DrivingTest, TheVehicleWaitsThenSlowsDownOverTheLastTenUnitsAndReportsThe
     for (int i = 0; i < 120 && over == 0; ++i) {
         world.Frame();
         EXPECT_LE(manager->_currentSpeed, 5.0f);
-        if (manager->_currentSpeed > 0) EXPECT_NEAR(manager->_currentSpeed, std::min(5.0f, 40 - X()), 0.1f);
+        if (manager->_currentSpeed > 0) {
+            EXPECT_NEAR(manager->_currentSpeed, std::min(5.0f, 40 - X()), 0.1f);
+        }
     }
     world.Seconds(10.0f);
     EXPECT_EQ(over, 1);
@@ -108,8 +110,8 @@ TEST_F(DrivingTest, AnInstantStopEndsInTheFrameTheZoneIsReached) {
     EXPECT_EQ(over, 1);
     EXPECT_EQ(manager->_currentSpeed, 0.0f);
     world.Seconds(1.0f);
-    EXPECT_EQ(X(), x + 0.0f * 1);
-    EXPECT_LT(X(), 2.2f + 0.2f);
+    EXPECT_EQ(X(), x);  // halted where the 10-unit zone began
+    EXPECT_NEAR(x, 2.0f, 0.2f);
 }
 
 TEST_F(DrivingTest, LaneChangesAreRefusedWhileOneRunsAndAfterTheEnd) {
@@ -198,9 +200,10 @@ TEST_F(DrivingTest, RoadObjectsUseTheTemplatesInTurnAndReactOnceToTheVehicle) {
     road.SetActive(true);
     world.Frame();
     ASSERT_EQ(road.transform().childCount(), 7);
+    const char* names[3] = {"T0(Clone)", "T1(Clone)", "T2(Clone)"};
     for (int i = 0; i < 7; ++i) {
         engine::Transform& object = road.transform().GetChild(i);
-        EXPECT_EQ(object.gameObject().name, "T" + std::to_string(i % 3) + "(Clone)");
+        EXPECT_EQ(object.gameObject().name, names[i % 3]);
         EXPECT_FLOAT_EQ(object.position().x, 3.0f + 2.0f * float(i));
         EXPECT_TRUE(object.position().y == 1.0f || object.position().y == -1.0f);
     }
