@@ -86,8 +86,9 @@ engine::Routine FirebaseModuleInitializer::WaitForRemoteConfig(Callback onSucces
     using ::Zavrin::Modules::Firebase::RemoteConfigHandler::RemoteConfigValues;
     FirebaseRemoteConfigHandler::InitializeRemoteConfig();
     const float start = Now();
-    co_await engine::WaitUntil(
+    const engine::WaitUntil fetched(
         [start] { return RemoteConfigValues::FetchComplete || Now() - start > REMOTE_CONFIG_WAIT; });
+    co_await fetched;
     ModuleInitializer::OnSuccess(std::move(onSuccessCallback));
 }
 
