@@ -56,6 +56,8 @@ void CTDHandler::OnCreate() {
     if (!CheckData()) return;
     _pen->tagToCompare = DotName(1);
     if (SpriteRendererGroup* finalImage = _finalImage.get()) {
+        // Its own Awake, which may fill it, runs after this one when it sits below the game.
+        if (finalImage->spriteRenderers.empty()) finalImage->PopulateSpriteRenderersWithChildren();
         finalImage->SetColor(finalImageStartColor);
         finalImage->SetSortingLayer("Background");
     }
