@@ -26,7 +26,8 @@ bool ReadJson(const std::filesystem::path& path, nlohmann::json& out, std::strin
 }
 
 bool IsText(const nlohmann::json& location, const char* field) {
-    return location.contains(field) && location[field].is_string() && !location[field].get<std::string>().empty();
+    return location.contains(field) && location[field].is_string() &&
+           !location[field].get<std::string>().empty();
 }
 
 }  // namespace
@@ -55,11 +56,12 @@ bool Join(const std::vector<std::filesystem::path>& inputs, nlohmann::json& cata
                 errors.push_back(where + " needs a \"key\", a \"type\" and a \"file\"");
                 continue;
             }
-            const auto id = std::make_pair(location["type"].get<std::string>(), location["key"].get<std::string>());
+            const auto id =
+                std::make_pair(location["type"].get<std::string>(), location["key"].get<std::string>());
             const auto [it, added] = listedIn.emplace(id, input.string());
             if (!added) {
-                errors.push_back(where + ": key \"" + id.second + "\" of type " + id.first + " is already listed in " +
-                                 it->second);
+                errors.push_back(where + ": key \"" + id.second + "\" of type " + id.first +
+                                 " is already listed in " + it->second);
                 continue;
             }
             catalogue["locations"].push_back(location);

@@ -11,8 +11,9 @@ namespace fs = std::filesystem;
 class CatalogJoinTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("catalogjoin_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("catalogjoin_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -24,14 +25,16 @@ protected:
         return path;
     }
     static std::string Location(const std::string& key, const std::string& type = "GameObject") {
-        return R"({"key": ")" + key + R"(", "labels": ["GamePrefabs"], "type": ")" + type + R"(", "file": "x"})";
+        return R"({"key": ")" + key + R"(", "labels": ["GamePrefabs"], "type": ")" + type +
+               R"(", "file": "x"})";
     }
 
     fs::path dir;
 };
 
 TEST_F(CatalogJoinTest, SharedLocationsComeFirstThenEachFragmentInTheOrderGiven) {
-    const fs::path shared = Write("shared.json", R"({"locations": [)" + Location("GamePrefabs/Confetti") + "]}");
+    const fs::path shared =
+        Write("shared.json", R"({"locations": [)" + Location("GamePrefabs/Confetti") + "]}");
     const fs::path maze = Write("maze.json", R"({"locations": [)" + Location("GamePrefabs/Maze") + "," +
                                                  Location("Sprites/Maze", "Sprite") + "]}");
     const fs::path slide = Write("slide.json", R"({"locations": [)" + Location("GamePrefabs/Slide") + "]}");
@@ -43,7 +46,7 @@ TEST_F(CatalogJoinTest, SharedLocationsComeFirstThenEachFragmentInTheOrderGiven)
     std::vector<std::string> keys;
     for (const auto& location : catalogue["locations"]) keys.push_back(location["key"]);
     EXPECT_EQ(keys, (std::vector<std::string>{"GamePrefabs/Confetti", "GamePrefabs/Maze", "Sprites/Maze",
-                                               "GamePrefabs/Slide"}));
+                                              "GamePrefabs/Slide"}));
     EXPECT_TRUE(errors.empty());
 }
 
