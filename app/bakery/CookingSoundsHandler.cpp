@@ -1,6 +1,12 @@
 #include "app/bakery/CookingSoundsHandler.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/Zavrin/Modules/AudioHandler/AudioHandler.h"
+#include "engine/base/Log.h"
+#include "engine/data/AssetLoaders.h"
+#include "engine/platform/Files.h"
+#include "engine/reflect/Codec.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace Bakery {
@@ -34,3 +40,65 @@ ENGINE_REFLECT(CookingSoundsHandler, "Bakery.CookingSoundsHandler") {
 }
 
 }  // namespace Bakery
+
+namespace {
+
+// A sound file names its clip by file; it cannot point into a scene.
+class SoundsReadContext : public engine::reflect::ReadContext {
+public:
+    SoundsReadContext(Bakery::SoundsAsset& owner, std::string& firstWarning)
+        : owner_(owner), firstWarning_(firstWarning) {}
+    engine::Object* ResolveRef(const std::string& reference, std::type_index, std::string& error) override {
+        error = "a sounds file cannot refer to scene objects (\"" + reference + "\")";
+        return nullptr;
+    }
+    engine::Object* ResolveAsset(const std::string& path, std::type_index wanted,
+                                 std::string& error) override {
+        auto asset = engine::data::AssetLoaders::Load(path, wanted, error);
+        if (!asset) return nullptr;
+        owner_._heldClip = asset;
+        return asset.get();
+    }
+    void UnknownField(const std::string& typeName, const std::string& field) override {
+        if (firstWarning_.empty()) firstWarning_ = "unknown field " + typeName + "." + field;
+    }
+
+private:
+    Bakery::SoundsAsset& owner_;
+    std::string& firstWarning_;
+};
+
+std::shared_ptr<engine::Object> LoadSounds(const std::string& path, const std::string&, std::string& error) {
+    auto text = engine::Files::ReadAllText(engine::data::AssetLoaders::FullPath(path));
+    if (!text) {
+        error = "cannot read " + path;
+        return nullptr;
+    }
+    nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        error = path + " is not a JSON object";
+        return nullptr;
+    }
+    const auto* type = engine::reflect::TypeRegistry::Get().Of<Bakery::SoundsAsset>();
+    if (!type) {
+        error = "SoundsAsset is not registered";
+        return nullptr;
+    }
+    auto asset = std::make_shared<Bakery::SoundsAsset>();
+    std::string warning;
+    SoundsReadContext context(*asset, warning);
+    try {
+        engine::reflect::ReadFields(*type, asset.get(), asset.get(), document, context);
+    } catch (const std::exception& e) {
+        error = path + ": " + e.what();
+        return nullptr;
+    }
+    if (!warning.empty()) engine::Log::Warning("SoundsAsset " + path + ": " + warning);
+    asset->name = asset->audioClipName;
+    return asset;
+}
+
+const bool registered = (engine::data::AssetLoaders::Register(typeid(Bakery::SoundsAsset), &LoadSounds),
+                         engine::data::AssetLoaders::RegisterExtension(".sounds", &LoadSounds), true);
+
+}  // namespace

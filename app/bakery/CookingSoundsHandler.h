@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,15 @@
 
 namespace Bakery {
 
-// A named sound: a ".sounds" JSON file {"audioClipName": "Crack", "audioClip": {"asset":
-// "sounds/crack.wav"}}.
+// A named sound, a ".sounds" JSON file:
+//   {"audioClipName": "Crack", "audioClip": {"asset": "sounds/crack.wav"}}
+// A malformed file fails to load (logged by the loader); an asset without a clip plays nothing.
 class SoundsAsset : public engine::Object {
 public:
     engine::Ref<engine::AudioClip> audioClip;
     std::string audioClipName;
+    // The clip the file named, kept alive with the asset.
+    std::shared_ptr<engine::Object> _heldClip;
 };
 
 // Plays the cooking steps' sounds by name through the app's sound switch.

@@ -1,4 +1,7 @@
 // The cooking steps' drag tasks and animator state behaviours on a headless world.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -18,6 +21,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/AssetLoaders.h"
 #include "engine/render/RenderPass.h"
 #include "engine/testing/World.h"
 
@@ -77,6 +81,44 @@ struct CookingStepsTest : ::testing::Test {
         return animator;
     }
 };
+
+TEST_F(CookingStepsTest, ASoundsFileNamesItsClipAndAMalformedOneFailsToLoad) {
+    const std::filesystem::path root = std::filesystem::path(world.persistentPath()) / "data";
+    std::filesystem::create_directories(root / "sounds");
+    engine::data::AssetLoaders::SetDataRoot(root.string());
+    {
+        // 100 silent 16-bit mono samples at 8 kHz.
+        std::ofstream wav(root / "sounds/crack.wav", std::ios::binary);
+        auto u32 = [&](uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
+        wav << "RIFF";
+        u32(36 + 200);
+        wav << "WAVEfmt ";
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(8000);
+        u32(16000);
+        u16(2);
+        u16(16);
+        wav << "data";
+        u32(200);
+        for (int i = 0; i < 100; ++i) u16(0);
+    }
+    std::ofstream(root / "sounds/Crack.sounds")
+        << R"({"audioClipName": "Crack", "audioClip": {"asset": "sounds/crack.wav"}})";
+    std::ofstream(root / "sounds/Broken.sounds") << "{not json";
+    std::string error;
+    auto loaded = engine::data::AssetLoaders::Load("sounds/Crack.sounds", typeid(Bakery::SoundsAsset), error);
+    ASSERT_TRUE(loaded) << error;
+    auto* asset = dynamic_cast<Bakery::SoundsAsset*>(loaded.get());
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(asset->audioClipName, "Crack");
+    EXPECT_TRUE(asset->audioClip);
+    EXPECT_FALSE(
+        engine::data::AssetLoaders::Load("sounds/Broken.sounds", typeid(Bakery::SoundsAsset), error));
+    EXPECT_NE(error.find("not a JSON object"), std::string::npos) << error;
+}
 
 TEST(CookingArmingPoint, FramesOutsideTheClipArmAtTheFirstUpdate) {
     struct Case {
