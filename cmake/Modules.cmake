@@ -63,6 +63,10 @@ function(bakery_test)
   bakery_link_modules(${T_NAME} PRIVATE ${T_MODULES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE BAKERY_SOURCE_DIR="${BAKERY_ROOT}")
+  # Worlds load from the assembled data folder.
+  if(TARGET demo_data)
+    add_dependencies(${T_NAME} demo_data)
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "BAKERY_SOURCE_DIR=${BAKERY_ROOT}")
 endfunction()

@@ -2,7 +2,6 @@
 
 #include "app/Zavrin/Log.h"
 #include "app/Zavrin/Modules/SceneLoadingHandler/LoadingSceneHandler.h"
-#include "app/Zavrin/PluginManager.h"
 #include "app/Zavrin/SceneTransitionEventHandler.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
@@ -56,7 +55,7 @@ engine::Routine SceneHandler::OpenScene(SceneEvent sceneEvent) {
     if (transitionAnimator) transitionAnimator->Play(revealAnimLabel, -1, 0.0f);
     if (sceneEvent.OnStart) sceneEvent.OnStart();
     co_await engine::WaitForSeconds(0.5f);
-    if (PluginManager* hub = PluginManager::Instance()) hub->BlockTouch(false);
+    if (TouchBlockHandler* blocker = touchBlocker_.Find(this)) blocker->BlockTouch(false);
     if (sceneEvent.OnEnd) sceneEvent.OnEnd();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <string>
+#include "app/Zavrin/ShellSibling.h"
+#include "app/Zavrin/TouchBlockHandler.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -37,6 +39,7 @@ public:
     engine::Routine OpenScene(SceneEvent sceneEvent);
 
 private:
+    ShellSibling<TouchBlockHandler> touchBlocker_;
     engine::Routine LoadScene(int sceneNo, bool showLoading, bool autoReveal,
                               std::function<void()> behindLoading, std::function<void()> afterReveal);
 };

@@ -47,7 +47,7 @@ World::World(double fixedStep, unsigned seed)
     PlayerPrefs::Reset();
     data::SceneLoader::strictFields = true;
     data::SceneLoader::Install();
-    data::AssetLoaders::SetDataRoot(SourceDataPath());
+    data::AssetLoaders::SetDataRoot(BundledDataPath());
 }
 
 World::~World() {
@@ -84,6 +84,13 @@ std::string World::SourceDataPath() {
 #else
     return "data";
 #endif
+}
+
+std::string World::BundledDataPath() {
+#ifdef BAKERY_BUILT_DATA
+    if (std::filesystem::exists(std::string(BAKERY_BUILT_DATA) + "/catalog/catalog.json")) return BAKERY_BUILT_DATA;
+#endif
+    return SourceDataPath();
 }
 
 }  // namespace engine::testing

@@ -34,6 +34,9 @@ public:
     const std::string& persistentPath() const { return persistent_; }
     // The repository's data folder (for tests that read bundled content).
     static std::string SourceDataPath();
+    // The data folder the app runs on, as the build assembles it (the joined catalogue, the
+    // generated art); the repository's folder when none was built. Worlds load from it.
+    static std::string BundledDataPath();
 
 private:
     double step_;  // seconds per frame

@@ -121,6 +121,25 @@ TEST_F(ShellTest, TheCurtainKeepsItsEndActionUntilTheRevealEndsAndDropsItWhenItD
     EXPECT_EQ(runs.use_count(), 1) << "and holds none";
 }
 
+// The curtain reaches the touch blocker beside it itself: with the hub gone, a curtain still
+// blocks touch while it closes and frees it when it has revealed.
+TEST_F(ShellTest, TheCurtainBlocksAndFreesTouchWithoutTheHub) {
+    using Zavrin::Modules::SceneLoadingHandler::LoadingSceneHandler;
+    auto* touchBlocker = hub->gameObject().GetComponent<Zavrin::TouchBlockHandler>();
+    ASSERT_NE(touchBlocker, nullptr);
+    engine::Object::DestroyImmediate(hub);
+    ASSERT_EQ(PluginManager::Instance(), nullptr);
+    LoadingSceneHandler::Instance()->StartLoading(
+        Zavrin::Modules::SceneLoadingHandler::LoadingTransitionType::DefaultTransition);
+    EXPECT_FALSE(touchBlocker->IsTouchEnabled());
+    world.Seconds(1.0f);
+    bool ended = false;
+    LoadingSceneHandler::Instance()->StopLoading([&ended] { ended = true; });
+    world.Seconds(1.0f);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(touchBlocker->IsTouchEnabled());
+}
+
 TEST_F(ShellTest, WithoutACurtainTheRevealFreesTouchAndRunsTheEndActionAtOnce) {
     using Zavrin::Modules::SceneLoadingHandler::LoadingSceneHandler;
     engine::Object::DestroyImmediate(LoadingSceneHandler::Instance());

@@ -226,12 +226,13 @@ TEST_F(AssetCatalogHelperTest, TheInitHandlerAndTheFirstInstanceUseTheAppLabelTa
     EXPECT_EQ(LoadText("Cake"), "Json/Cake");
 }
 
-// The bundled catalogue: every label has entries, every file is shipped or generated, and each
-// key's own name finds its own location first (data/catalog/README.md).
+// The bundled catalogue, as the build joins it from the shared list and the games' fragments:
+// every label has entries, every file is shipped or generated, and each key's own name finds its
+// own location first (data/catalog/README.md).
 TEST(BundledCatalogue, BundledCatalogueFollowsTheAuthoringRule) {
     const fs::path source = engine::testing::World::SourceDataPath();
-    std::ifstream in(source / "catalog/catalog.json");
-    ASSERT_TRUE(in) << "data/catalog/catalog.json";
+    std::ifstream in(fs::path(engine::testing::World::BundledDataPath()) / "catalog/catalog.json");
+    ASSERT_TRUE(in) << "the joined catalog/catalog.json";
     auto document = nlohmann::json::parse(in);
     std::string generated;
     for (auto& entry : fs::recursive_directory_iterator(source)) {
@@ -295,7 +296,7 @@ TEST(BundledCatalogue, EveryMenuButtonsAndSequencesTemplateResolves) {
         EXPECT_TRUE(in) << path;
         return in ? nlohmann::json::parse(in) : nlohmann::json();
     };
-    const auto catalogue = read(source / "catalog/catalog.json");
+    const auto catalogue = read(fs::path(engine::testing::World::BundledDataPath()) / "catalog/catalog.json");
     std::set<std::string> buildScenes;
     const auto build = read(source / "build.json");
     for (const auto& scene : build.at("scenes"))

@@ -61,6 +61,10 @@ struct PathCase {
     bool threeD;
 };
 
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.button;
+}
+
 struct SelectionPathTest : SelectionTest, ::testing::WithParamInterface<PathCase> {};
 
 }  // namespace
@@ -96,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(Paths, SelectionPathTest,
                                            PathCase{"Cake2D", "GameScene", "sub_category_selected",
                                                     "sub_category_name=GamesCakeGame", -1, false},
                                            PathCase{"Cake3D", "Cake3DScene", "sub_category_selected",
-                                                    "sub_category_name=Cake3DScene", -1, true}));
+                                                    "sub_category_name=Cake3DScene", -1, true}),
+                         [](const ::testing::TestParamInfo<PathCase>& info) {
+                             return std::string(info.param.button);
+                         });
 
 TEST_F(SelectionTest, A3dGameOutsideTheBuildOrANamelessCategoryChangesNothing) {
     EnterSelection();

@@ -62,6 +62,10 @@ struct LaunchCase {
     const char* screen;
 };
 
+void PrintTo(const LaunchCase& c, std::ostream* os) {
+    *os << (c.launchedBefore ? "later launch, " : "first launch, ") << c.language;
+}
+
 struct SplashLaunchTest : SplashTest, ::testing::WithParamInterface<LaunchCase> {};
 
 TEST_P(SplashLaunchTest, FirstAndLaterLaunchesInEachLanguageLeadToTheirScreen) {
@@ -88,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(Launches, SplashLaunchTest,
                          ::testing::Values(LaunchCase{false, "en", true, "HomeScene"},
                                            LaunchCase{false, "tr", false, "HomeScene"},
                                            LaunchCase{true, "en", true, "MoreAppsScene"},
-                                           LaunchCase{true, "de", false, "MoreAppsScene"}));
+                                           LaunchCase{true, "de", false, "MoreAppsScene"}),
+                         [](const ::testing::TestParamInfo<LaunchCase>& info) {
+                             return std::string(info.param.launchedBefore ? "Later_" : "First_") +
+                                    info.param.language;
+                         });
 
 TEST_F(SplashTest, AMissingVideoPlayerOrEmptyNameStillEndsTheSplash) {
     engine::Device::SetLanguage("en");

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Zavrin/PluginManager.h"
 #include "engine/core/SceneManager.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
@@ -24,9 +23,13 @@ engine::ui::Image* ImageOf(engine::GameObject* object) {
 
 }  // namespace
 
-void CommonCanvasHandler::Awake() { instance_ = this; }
+void CommonCanvasHandler::Awake() {
+    instance_ = this;
+}
 
-engine::Canvas* CommonCanvasHandler::CommonCanvas() const { return commonCanvas.get(); }
+engine::Canvas* CommonCanvasHandler::CommonCanvas() const {
+    return commonCanvas.get();
+}
 
 void CommonCanvasHandler::Start() {
     if (engine::GameObject* background = backgroundPanel.get()) background->SetActive(false);
@@ -47,7 +50,8 @@ void CommonCanvasHandler::OnSceneLoaded() {
 void CommonCanvasHandler::InitPanel(engine::GameObject& targetPanel) {
     const VisibilityState& hidden = _visibilityStates[static_cast<int>(PanelVisibility::Hide)];
     if (engine::ui::Image* image = ImageOf(&targetPanel)) image->SetColor(hidden.PanelColor);
-    if (auto* rect = targetPanel.GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition3D(hidden.EndPos);
+    if (auto* rect = targetPanel.GetComponent<engine::RectTransform>())
+        rect->SetAnchoredPosition3D(hidden.EndPos);
 }
 
 CommonCanvasHandler::Slide& CommonCanvasHandler::SlideOf(engine::GameObject& panel) {
@@ -67,8 +71,10 @@ bool CommonCanvasHandler::OtherPanelShown(const engine::GameObject* panel) const
 
 void CommonCanvasHandler::SlidePanel(PanelVisibility panelVisibility, engine::GameObject* targetPanel) {
     if (!targetPanel) return;
-    if (CommonCanvasHandler* canvas = Instance()) canvas->SetVisibility(panelVisibility, *targetPanel);
-    else targetPanel->SetActive(panelVisibility == PanelVisibility::Show);
+    if (CommonCanvasHandler* canvas = Instance())
+        canvas->SetVisibility(panelVisibility, *targetPanel);
+    else
+        targetPanel->SetActive(panelVisibility == PanelVisibility::Show);
 }
 
 void CommonCanvasHandler::SetVisibility(PanelVisibility panelVisibility, engine::GameObject& targetPanel) {
@@ -82,8 +88,7 @@ void CommonCanvasHandler::SetVisibility(PanelVisibility panelVisibility, engine:
     slide.sequence.Kill();
     slide.showing = show;
 
-    PluginManager* hub = PluginManager::Instance();
-    if (hub) hub->BlockTouch(true);
+    if (TouchBlockHandler* blocker = touchBlocker_.Find(this)) blocker->BlockTouch(true);
     ++runningSlides_;
 
     engine::GameObject* background = backgroundPanel.get();
@@ -97,12 +102,14 @@ void CommonCanvasHandler::SetVisibility(PanelVisibility panelVisibility, engine:
     engine::tween::Sequence sequence = engine::tween::NewSequence();
     sequence.SetLink(*this);
     if (rect) {
-        sequence.Append(engine::tween::AnchorPosTo(*rect, engine::Vector2(state.EndPos.x, state.EndPos.y), AnimDuration)
-                            .SetEase(show ? engine::tween::Ease::OutBack : engine::tween::Ease::InBack));
+        sequence.Append(
+            engine::tween::AnchorPosTo(*rect, engine::Vector2(state.EndPos.x, state.EndPos.y), AnimDuration)
+                .SetEase(show ? engine::tween::Ease::OutBack : engine::tween::Ease::InBack));
     } else {
         sequence.AppendInterval(AnimDuration);
     }
-    if (backgroundImage) sequence.Join(engine::tween::ColorTo(*backgroundImage, state.PanelColor, AnimDuration));
+    if (backgroundImage)
+        sequence.Join(engine::tween::ColorTo(*backgroundImage, state.PanelColor, AnimDuration));
     if (!show) {
         engine::Ref<engine::GameObject> panel(&targetPanel);
         sequence.AppendCallback([this, panel] {
@@ -121,7 +128,7 @@ void CommonCanvasHandler::SetVisibility(PanelVisibility panelVisibility, engine:
 void CommonCanvasHandler::OnSlideEnded() {
     if (--runningSlides_ > 0) return;
     runningSlides_ = 0;
-    if (PluginManager* hub = PluginManager::Instance()) hub->BlockTouch(false);
+    if (TouchBlockHandler* blocker = touchBlocker_.Find(this)) blocker->BlockTouch(false);
 }
 
 ENGINE_REFLECT(CommonCanvasHandler::VisibilityState, "Zavrin.CommonCanvasHandler.VisibilityState") {

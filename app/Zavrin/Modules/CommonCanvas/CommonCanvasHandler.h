@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <vector>
+#include "app/Zavrin/ShellSibling.h"
+#include "app/Zavrin/TouchBlockHandler.h"
 
 #include "app/Zavrin/Modules/CommonCanvas/PanelVisibility.h"
 #include "engine/core/Behaviour.h"
@@ -12,7 +14,7 @@
 namespace engine {
 class Canvas;
 class Scene;
-}
+}  // namespace engine
 
 namespace Zavrin {
 
@@ -51,6 +53,7 @@ public:
     void OnDestroy() override;
 
 private:
+    ShellSibling<TouchBlockHandler> touchBlocker_;
     struct Slide {
         engine::Ref<engine::GameObject> panel;
         engine::tween::Tween sequence;

@@ -1,7 +1,7 @@
 #include "app/Zavrin/Modules/SceneLoadingHandler/LoadingSceneHandler.h"
 
-#include "app/Zavrin/PluginManager.h"
 #include "app/Zavrin/SceneTransitionEventHandler.h"
+#include "app/Zavrin/TouchBlockHandler.h"
 #include "app/extensions/ObjectExtensions.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
@@ -17,7 +17,7 @@ engine::GameObject* LoadingSceneHandler::CurtainFor(LoadingTransitionType type) 
 }
 
 void LoadingSceneHandler::StartLoading(LoadingTransitionType loadingTransitionType) {
-    if (PluginManager* hub = PluginManager::Instance()) hub->BlockTouch(true);
+    if (TouchBlockHandler* blocker = touchBlocker_.Find(this)) blocker->BlockTouch(true);
     // A curtain that is closing, closed or revealing keeps its course, whatever the type.
     if (_transitionObj && _transitionObj->activeSelf()) return;
     engine::GameObject* curtain = CurtainFor(loadingTransitionType);
@@ -42,7 +42,7 @@ void LoadingSceneHandler::RevealOrFreeTouch(std::function<void()> endCallback) {
         curtain->StopLoading(std::move(endCallback));
         return;
     }
-    if (PluginManager* hub = PluginManager::Instance()) hub->BlockTouch(false);
+    if (auto* blocker = engine::Object::FindObjectOfType<TouchBlockHandler>(true)) blocker->BlockTouch(false);
     if (endCallback) endCallback();
 }
 
@@ -56,7 +56,7 @@ engine::Routine LoadingSceneHandler::Reveal(std::function<void()> endCallback) {
     }
     if (_transitionAnimator) _transitionAnimator->Play(revealAnimLabel, -1, 0.0f);
     co_await _halfSecondWait;
-    if (PluginManager* hub = PluginManager::Instance()) hub->BlockTouch(false);
+    if (TouchBlockHandler* blocker = touchBlocker_.Find(this)) blocker->BlockTouch(false);
     if (endCallback) endCallback();
     if (_transitionObj) _transitionObj->SetActive(false);
 }

@@ -2,6 +2,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include "app/Zavrin/ShellSibling.h"
+#include "app/Zavrin/TouchBlockHandler.h"
 
 #include "app/Zavrin/Modules/SceneLoadingHandler/LoadingTransitionType.h"
 #include "app/extensions/SingletonComponent.h"
@@ -42,6 +44,7 @@ public:
     engine::GameObject* currentCurtain() const { return _transitionObj.get(); }
 
 private:
+    ShellSibling<TouchBlockHandler> touchBlocker_;
     engine::Routine Reveal(std::function<void()> endCallback);
     engine::GameObject* CurtainFor(LoadingTransitionType type) const;
 

@@ -30,10 +30,6 @@ void PlayCommon(CommonSound sound) {
     if (PluginManager* hub = PluginManager::Instance()) hub->PlaySound(sound);
 }
 
-void BlockTouch(bool value) {
-    if (PluginManager* hub = PluginManager::Instance()) hub->BlockTouch(value);
-}
-
 bool IsEmpty(const engine::Ref<engine::Text>& slot) {
     return !slot || slot->text == ParentalGateHandler::EmptySlot;
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Zavrin/ShellSibling.h"
+#include "app/Zavrin/TouchBlockHandler.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
@@ -64,6 +66,10 @@ public:
     static AccessStatus Evaluate(const std::string& dob, int currentYear);
 
 private:
+    void BlockTouch(bool value) {
+        if (TouchBlockHandler* blocker = touchBlocker_.Find(this)) blocker->BlockTouch(value);
+    }
+    ShellSibling<TouchBlockHandler> touchBlocker_;
     engine::Routine Validate(std::string dob);
     engine::Routine ValidationAnimation(AccessStatus status);
     void StopValidation();
