@@ -15,17 +15,21 @@ TEST(AppComposition, TheShippedStartInstallsEveryConnectionTheAppHasAPeerFor) {
     bakery::ComposeApp();
 
     const Zavrin::AppConnections& installed = Zavrin::AppConnections::Installed();
-    // Connected: the hub's remote-configuration text comes from the app-services SDK.
+    // Every connection has its peer: the start-up modules, the connectivity probe and the
+    // remote-configuration values. With no module alive each reads "not ready".
     ASSERT_TRUE(installed.remoteConfigString);
-    EXPECT_EQ(installed.remoteConfigString("Country"), "");
+    EXPECT_EQ(installed.remoteConfigString("Country"), "global");
     EXPECT_FALSE(PluginManager::CountryIsRussia());
-    // No peer in the app: no start-up modules, no connectivity module.
-    EXPECT_FALSE(installed.appServicesModuleReady);
-    EXPECT_FALSE(installed.consentFormInitialized);
-    EXPECT_FALSE(installed.adMobInitialized);
-    EXPECT_FALSE(installed.ironSourceInitialized);
-    EXPECT_FALSE(installed.hasInternet);
-    EXPECT_FALSE(PluginManager::HasInternetConnection());
+    ASSERT_TRUE(installed.appServicesModuleReady);
+    ASSERT_TRUE(installed.consentFormInitialized);
+    ASSERT_TRUE(installed.adMobInitialized);
+    ASSERT_TRUE(installed.ironSourceInitialized);
+    ASSERT_TRUE(installed.hasInternet);
+    EXPECT_FALSE(installed.appServicesModuleReady());
+    EXPECT_FALSE(installed.consentFormInitialized());
+    EXPECT_FALSE(installed.adMobInitialized());
+    EXPECT_FALSE(installed.ironSourceInitialized());
+    EXPECT_FALSE(PluginManager::HasInternetConnection()) << "offline until the first probe ends";
 }
 
 TEST(AppComposition, ATestInstallsItsStandInsThroughTheSameRecord) {

@@ -141,7 +141,7 @@ TEST_F(AdViewersTest, AnInterstitialShowsOnlyOnceTheSpacingHasPassed) {
     for (Case c : {Case{89.9f, false}, Case{0.0f, true}, Case{90.1f, true}}) {
         SCOPED_TRACE(c.elapsed);
         if (viewer._adLoadState != AdLoadState::Loaded) viewer.LoadInterstitialAd();
-        ASSERT_TRUE(Until([&] { return viewer._adLoadState == AdLoadState::Loaded; }, 10.0));
+        ASSERT_TRUE(Until([&] { return viewer._adLoadState == AdLoadState::Loaded; }));
         world.ClearLog();
         if (c.elapsed > 0.0f) {
             viewer.LastInterstitialShownTime = engine::Time::time - c.elapsed;

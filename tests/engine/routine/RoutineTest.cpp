@@ -23,7 +23,9 @@ struct RoutineTest : ::testing::Test {
     std::vector<std::string> events;
 };
 
-Routine WaitSeconds(float s) { co_await engine::WaitForSeconds(s); }
+Routine WaitSeconds(float s) {
+    co_await engine::WaitForSeconds(s);
+}
 }  // namespace
 
 TEST_F(RoutineTest, ARoutineRunsSynchronouslyToItsFirstWaitAndNeverResumesInsideStart) {
@@ -47,16 +49,66 @@ TEST_F(RoutineTest, EachWaitKindResumesOnItsFrame) {
     };
     bool flag = false;
     const Case cases[] = {
-        {"seconds0", [](auto& e) -> Routine { co_await engine::WaitForSeconds(0.0f); e.push_back("seconds0"); }, 1},
-        {"seconds0.25", [](auto& e) -> Routine { co_await engine::WaitForSeconds(0.25f); e.push_back("seconds0.25"); }, 3},
-        {"realtime", [](auto& e) -> Routine { co_await engine::WaitForSecondsRealtime(0.15f); e.push_back("realtime"); }, 2},
-        {"next", [](auto& e) -> Routine { co_await engine::NextFrame; e.push_back("next"); }, 1},
-        {"null", [](auto& e) -> Routine { co_await nullptr; e.push_back("null"); }, 1},
-        {"until", [&flag](auto& e) -> Routine { co_await engine::WaitUntil([&flag] { return flag; }); e.push_back("until"); }, 4},
-        {"while", [&flag](auto& e) -> Routine { co_await engine::WaitWhile([&flag] { return !flag; }); e.push_back("while"); }, 4},
-        {"nested", [](auto& e) -> Routine { co_await WaitSeconds(0.15f); e.push_back("nested"); }, 3},
-        {"endOfFrame", [](auto& e) -> Routine { co_await engine::WaitForEndOfFrame(); e.push_back("endOfFrame"); }, 1},
-        {"fixed", [](auto& e) -> Routine { co_await engine::WaitForFixedUpdate(); e.push_back("fixed"); }, 1},
+        {"seconds0",
+         [](auto& e) -> Routine {
+             co_await engine::WaitForSeconds(0.0f);
+             e.push_back("seconds0");
+         },
+         1},
+        {"seconds0.25",
+         [](auto& e) -> Routine {
+             co_await engine::WaitForSeconds(0.25f);
+             e.push_back("seconds0.25");
+         },
+         3},
+        {"realtime",
+         [](auto& e) -> Routine {
+             co_await engine::WaitForSecondsRealtime(0.15f);
+             e.push_back("realtime");
+         },
+         2},
+        {"next",
+         [](auto& e) -> Routine {
+             co_await engine::NextFrame;
+             e.push_back("next");
+         },
+         1},
+        {"null",
+         [](auto& e) -> Routine {
+             co_await nullptr;
+             e.push_back("null");
+         },
+         1},
+        {"until",
+         [&flag](auto& e) -> Routine {
+             co_await engine::WaitUntil([&flag] { return flag; });
+             e.push_back("until");
+         },
+         4},
+        {"while",
+         [&flag](auto& e) -> Routine {
+             co_await engine::WaitWhile([&flag] { return !flag; });
+             e.push_back("while");
+         },
+         4},
+        {"nested",
+         [](auto& e) -> Routine {
+             co_await WaitSeconds(0.15f);
+             e.push_back("nested");
+         },
+         3},
+        {"endOfFrame",
+         [](auto& e) -> Routine {
+             co_await engine::WaitForEndOfFrame();
+             e.push_back("endOfFrame");
+         },
+         1},
+        {"fixed",
+         [](auto& e) -> Routine {
+             co_await engine::WaitForFixedUpdate();
+             e.push_back("fixed");
+         },
+         1},
     };
     std::map<std::string, int> resumed;
     for (auto& c : cases) host.StartRoutine(c.make(events));
@@ -176,7 +228,8 @@ TEST_F(RoutineTest, StartRoutineByNameAndInvokeByName) {
     host.StopRoutine("Count");
     host.Invoke("Poke", 0.0f);
     EXPECT_TRUE(host.IsInvoking("Poke"));
-    EXPECT_TRUE(probe::Journal().empty() || probe::Journal().back() != "Host.Poke") << "never inside the call";
+    EXPECT_TRUE(probe::Journal().empty() || probe::Journal().back() != "Host.Poke")
+        << "never inside the call";
     world.Frame();
     EXPECT_EQ(probe::Journal().back(), "Host.Poke");
     EXPECT_FALSE(host.IsInvoking("Poke"));
@@ -347,4 +400,25 @@ TEST_F(RoutineTest, ATaskEndedByItsOwnersDeathReportsCancellationToItsAwaiter) {
     EXPECT_TRUE(passed.IsCompleted());
     EXPECT_TRUE(passed.IsCanceled()) << "an uncaught cancellation cancels the awaiting task too";
     EXPECT_FALSE(passed.IsFaulted());
+}
+
+// A wait whose predicate holds shared state is named before it is awaited (a closure made inside
+// the co_await expression is miscompiled by GCC 12; tests/lint checks the sources for it): awaiting
+// it keeps the captures alive until the wait ends and releases them once.
+TEST_F(RoutineTest, ANamedWaitKeepsItsCapturesUntilItEndsAndReleasesThemOnce) {
+    auto flag = std::make_shared<bool>(false);
+    auto routine = [](std::shared_ptr<bool> f) -> Routine {
+        {
+            const engine::WaitUntil set([f] { return *f; });
+            co_await set;
+        }
+        const engine::WaitWhile unset([f] { return !*f; });
+        co_await unset;
+    };
+    host.StartRoutine(routine(flag));
+    world.Frame(2);
+    EXPECT_GE(flag.use_count(), 3) << "the routine's copy and the waiting predicate";
+    *flag = true;
+    world.Frame(3);
+    EXPECT_EQ(flag.use_count(), 1);
 }

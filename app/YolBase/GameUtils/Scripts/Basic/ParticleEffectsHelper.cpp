@@ -46,10 +46,12 @@ void ParticleEffectsHelper::PlayParticleOnMultipleLocations(engine::Transform* p
 }
 
 engine::Routine ParticleEffectsHelper::RequeueWhenStopped(engine::Ref<engine::GameObject> copy) {
-    co_await engine::WaitWhile([copy] {
+    // Named, not a temporary in the co_await: the compiler would release the captured Ref twice.
+    const engine::WaitWhile playing([copy] {
         auto* system = copy ? copy->GetComponent<engine::ParticleSystem>() : nullptr;
         return system && system->isPlaying();
     });
+    co_await playing;
     if (copy) _particles.push_back(copy);
 }
 
