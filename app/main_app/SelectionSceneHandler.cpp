@@ -5,6 +5,7 @@
 #include "app/Zavrin/Modules/Ads/Scripts/AdsHandler.h"
 #include "app/Zavrin/Modules/Analytics/AnalyticsEvents.h"
 #include "app/Zavrin/Modules/Analytics/AnalyticsHandler.h"
+#include "app/Zavrin/Modules/InterstitialVideoMoreApp/Scripts/InterstitialMoreAppsHandler.h"
 #include "app/Zavrin/Modules/SystemBack/Scripts/SystemBackHandler.h"
 #include "app/Zavrin/PluginManager.h"
 #include "app/main_app/ChosenGame.h"
@@ -111,9 +112,10 @@ void SelectionSceneHandler::OnBackButtonClicked() {
 void SelectionSceneHandler::BackToHome() {
     if (auto* hub = PluginManager::Instance()) {
         hub->PlaySound(CommonSound::PlayButtonClick);
-        // The video cross-promotion would follow the interstitial here; that panel is not in the app.
         hub->SwitchScene(GameScenes::HomeScene, [] {
             if (auto* ads = Zavrin::Modules::Ads::Scripts::AdsHandler::Instance()) ads->ShowInterstitialAd();
+            using Zavrin::Modules::InterstitialVideoMoreApp::Scripts::InterstitialMoreAppsHandler;
+            if (auto* video = InterstitialMoreAppsHandler::Instance()) video->ShowMoreApps();
         });
     }
     AnalyticsHandler::LogEvent(AnalyticsEvents::BackButton(AnalyticsEvents::SELECTION_SCREEN));
