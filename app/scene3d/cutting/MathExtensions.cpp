@@ -59,6 +59,10 @@ std::vector<int> MathExtensions::Geometry::TriangulateNonConvexPolygon(
         for (int i = count - 1; i >= 0; --i) working.push_back(i);
     }
     std::vector<Vector2> ear(3);
+    // A point clearly outside the ear (clear of its box, or clearly on the outer side of one edge
+    // and the inner side of another) winds zero times around it: the angle sum is only worth
+    // taking for the rest (corner twins and points on or near an edge included).
+    const float margin = 1e-4f;
     for (int pass = 0; pass < count - 3; ++pass) {
         cancellationToken.ThrowIfCancellationRequested();
         if (working.empty()) continue;
@@ -74,11 +78,25 @@ std::vector<int> MathExtensions::Geometry::TriangulateNonConvexPolygon(
             ear[0] = polygon[size_t(prev)];
             ear[1] = polygon[size_t(mid)];
             ear[2] = polygon[size_t(next)];
+            Vector2 low = Vector2::Min(ear[0], Vector2::Min(ear[1], ear[2]));
+            Vector2 high = Vector2::Max(ear[0], Vector2::Max(ear[1], ear[2]));
+            Vector2 extent = high - low;
+            float pad = margin * std::max(1.0f, std::max(extent.x, extent.y));
             bool empty = true;
             for (int w : working) {
                 if (w == prev || w == mid || w == next) continue;
                 cancellationToken.ThrowIfCancellationRequested();
-                if (IsPointInPolygon(ear, polygon[size_t(w)])) {
+                Vector2 point = polygon[size_t(w)];
+                if (point.x < low.x - pad || point.x > high.x + pad || point.y < low.y - pad ||
+                    point.y > high.y + pad)
+                    continue;
+                float c1 = Cross(ear[1] - ear[0], point - ear[0]);
+                float c2 = Cross(ear[2] - ear[1], point - ear[1]);
+                float c3 = Cross(ear[0] - ear[2], point - ear[2]);
+                float tolerance = pad * pad;
+                if (std::max(c1, std::max(c2, c3)) > tolerance && std::min(c1, std::min(c2, c3)) < -tolerance)
+                    continue;
+                if (IsPointInPolygon(ear, point)) {
                     empty = false;
                     break;
                 }

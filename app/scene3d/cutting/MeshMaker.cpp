@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 
 namespace CuttingGame::Objects {
 
@@ -85,7 +84,8 @@ std::shared_ptr<MeshMaker> MeshMaker::ExtractSubmeshesNow(
         const auto& list = submeshes[j];
         for (size_t i = 0; i + 2 < list.size(); i += 3) {
             cancellationToken.ThrowIfCancellationRequested();
-            mesh->AddTriangle(mapped[list[i]], mapped[list[i + 1]], mapped[list[i + 2]], int(j));
+            mesh->AddTriangle(mapped[size_t(list[i])], mapped[size_t(list[i + 1])],
+                              mapped[size_t(list[i + 2])], int(j));
         }
     }
     return mesh;
