@@ -19,3 +19,6 @@ echo '{"scenes": ["scenes/ColoringDemoScene.scene"]}' > "$work/data/build.json"
   200 190 000000FF  5 5 00000000
 # Screen pixels: the stroke on the flower's top petal, the lower petal untouched, the background.
 "$check" "$work/shots/coloring_end.png" 950 500 5FB3F9FF  940 220 FFFFFFFF  640 650 FFF4D6FF
+# The test panel's buttons: a blue brush stroke on the left petal, then a red bucket fill of the
+# right one.
+"$check" "$work/shots/coloring_test_panel.png" 850 392 0000FFFF  1040 380 FF0000FF
