@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/scene3d/cutting/ConveyorParts.h"
+#include "app/scene3d/cutting/CustomCuttingGameManager.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/World.h"
@@ -74,6 +75,69 @@ TEST(ConveyorParts, three_knives_cycle_from_the_second) {
     EXPECT_TRUE(world.LogContains("MeshFilter component not found on the object!"));
     bare.ChangeKnife();
     EXPECT_TRUE(world.LogContains("No knife meshes assigned!"));
+}
+
+}  // namespace
+
+namespace {
+
+using CustomCutting3D::CustomCuttingGameManager;
+
+struct Conveyor {
+    engine::testing::World world;
+    CuttingGame::MovingParent* carrier;
+    CustomCutting3D::ConveyorBeltController* belt;
+    CustomCuttingGameManager* manager;
+    Conveyor() {
+        carrier = &world.Create("Carrier").AddComponent<CuttingGame::MovingParent>();
+        auto& beltObject = world.Create("Belt");
+        beltObject.AddComponent<engine::MeshRenderer>();
+        belt = &beltObject.AddComponent<CustomCutting3D::ConveyorBeltController>();
+        manager = &world.Create("Manager").AddComponent<CustomCuttingGameManager>();
+        manager->movingParent = engine::Ref<CuttingGame::MovingParent>(carrier);
+        manager->conveyorBeltController = engine::Ref<CustomCutting3D::ConveyorBeltController>(belt);
+        world.Frame();
+    }
+    float BeltSpeed() const { return belt->material->GetFloat("_Speed"); }
+};
+
+TEST(ConveyorParts, a_slow_down_replaces_a_running_speed_up_whose_restore_never_runs) {
+    Conveyor c;
+    EXPECT_FLOAT_EQ(c.carrier->_movementSpeed, 1.5f);
+    EXPECT_FLOAT_EQ(c.BeltSpeed(), 2.0f) << "the belt keeps its own speed until the first change";
+    c.manager->SpeedUp();
+    EXPECT_FLOAT_EQ(c.carrier->_movementSpeed, 2.0f);
+    EXPECT_FLOAT_EQ(c.BeltSpeed(), 2.0f);
+    c.world.Seconds(1.0f);
+    c.manager->SpeedDown();
+    EXPECT_FLOAT_EQ(c.carrier->_movementSpeed, 1.0f);
+    c.world.Seconds(1.5f);
+    EXPECT_FLOAT_EQ(c.carrier->_movementSpeed, 1.0f) << "the speed-up's restore never ran";
+    EXPECT_FLOAT_EQ(c.BeltSpeed(), 1.0f);
+    c.world.Seconds(0.6f);
+    EXPECT_FLOAT_EQ(c.carrier->_movementSpeed, 1.5f);
+    EXPECT_FLOAT_EQ(c.BeltSpeed(), 1.5f);
+}
+
+TEST(ConveyorParts, a_splatter_colour_outside_the_table_changes_nothing) {
+    Conveyor c;
+    auto& splatter = c.world.Create("Splatter").AddComponent<engine::ParticleSystem>();
+    auto& dark = c.world.Create("Dark").AddComponent<engine::ParticleSystem>();
+    c.manager->splatterParticle = engine::Ref<engine::ParticleSystem>(&splatter);
+    c.manager->splatterParticle2 = engine::Ref<engine::ParticleSystem>(&dark);
+    c.manager->_colorArray = {engine::Color(1, 0.5f, 1, 1)};
+    for (int n : {-1, 1}) {
+        c.manager->ChangeParticleColor(n);
+        EXPECT_FALSE(c.world.LogContains("splatter")) << n;
+        EXPECT_TRUE(c.world.LogContains("colour index " + std::to_string(n))) << n;
+        EXPECT_EQ(splatter.main.startColor.colorMax, engine::Color(1, 1, 1, 1));
+    }
+    c.manager->ChangeParticleColor(0);
+    EXPECT_TRUE(c.world.LogContains("splatter"));
+    EXPECT_EQ(splatter.main.startColor.colorMax, engine::Color(1, 0.5f, 1, 1));
+    float blue = dark.main.startColor.colorMax.b;
+    EXPECT_GE(blue, 1 - 100 / 255.0f - 1e-6f);
+    EXPECT_LE(blue, 1 - 80 / 255.0f + 1e-6f);
 }
 
 }  // namespace
