@@ -127,6 +127,9 @@ void BM_SavePicture2048(benchmark::State& state) {
     state.counters["ours_over_stbiw"] = theirs > 0 ? ours / theirs : 0;
     state.counters["ours_MB"] = ourBytes / 1e6;
     state.counters["stbiw_MB"] = theirBytes / 1e6;
+    // Kept where it stands: about a sixth of stb's time at no more of its bytes.
+    state.counters["bytes_ours_over_stbiw"] = theirBytes > 0 ? double(ourBytes) / double(theirBytes) : 0;
+    state.counters["goal_ours_over_stbiw"] = 1.0 / 6.0;  // at most, as the bytes ratio at most 1
 }
 BENCHMARK(BM_SavePicture2048)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -58,7 +58,9 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     }
     std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
     // How many plain virtual loops one engine frame costs (the plain loop runs first).
-    if (rounds > 0 && plainNanos > 0) state.counters["ratio_to_plain_loop"] = spent.count() / double(rounds) / plainNanos;
+    if (rounds > 0 && plainNanos > 0)
+        state.counters["ratio_to_plain_loop"] = spent.count() / double(rounds) / plainNanos;
+    state.counters["goal_ratio_to_plain_loop"] = 1.5;  // at most
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include "bench/render/SpriteScene.h"
 #include "engine/render/Rasterizer.h"
@@ -38,16 +39,24 @@ void AppendQuad(std::vector<engine::RasterVertex>& out, const SpriteInstance& s)
 // SDL2's software renderer drawing the same frame: its time is the peer of ours.
 class SdlFrame {
 public:
-    SdlFrame(const engine::Image& sprite, const std::vector<SpriteInstance>& sprites) : sprites(sprites) {
+    SdlFrame(const engine::Image& sprite, const std::vector<SpriteInstance>& sprites, bool bilinear)
+        : sprites(sprites) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, FRAME_WIDTH, FRAME_HEIGHT, 32, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(surface);
-        // SDL surfaces are top-down; the sprite is symmetric enough that the flip does not matter here.
+        // SDL surfaces run top-down, our images bottom-up: the rows go in flipped so both draw the same
+        // picture.
+        flipped = sprite;
+        for (int y = 0; y < SPRITE_SIDE; ++y) {
+            for (int x = 0; x < SPRITE_SIDE; ++x)
+                flipped.SetPixel(x, y, sprite.GetPixel(x, SPRITE_SIDE - 1 - y));
+        }
         SDL_Surface* spriteSurface =
-            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(sprite.Bytes()), SPRITE_SIDE, SPRITE_SIDE,
-                                               32, SPRITE_SIDE * 4, SDL_PIXELFORMAT_RGBA32);
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(flipped.Bytes()), SPRITE_SIDE,
+                                               SPRITE_SIDE, 32, SPRITE_SIDE * 4, SDL_PIXELFORMAT_RGBA32);
         texture = SDL_CreateTextureFromSurface(renderer, spriteSurface);
         SDL_FreeSurface(spriteSurface);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     }
     ~SdlFrame() {
@@ -57,7 +66,7 @@ public:
     }
     bool Ok() const { return surface && renderer && texture; }
     void Draw() {
-        SDL_SetRenderDrawColor(renderer, 30, 40, 60, 255);
+        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
         SDL_RenderClear(renderer);
         for (const SpriteInstance& s : sprites) {
             SDL_SetTextureColorMod(texture, s.r, s.g, s.b);
@@ -68,23 +77,39 @@ public:
         }
         SDL_RenderFlush(renderer);
     }
+    // Mean difference per channel (0..255) between SDL's frame and ours: the two draw one picture.
+    double MeanDifference(const engine::Image& ours) const {
+        const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
+        double sum = 0;
+        for (int y = 0; y < FRAME_HEIGHT; ++y) {
+            const uint8_t* row = pixels + size_t(FRAME_HEIGHT - 1 - y) * surface->pitch;
+            for (int x = 0; x < FRAME_WIDTH; ++x) {
+                const engine::Color32 p = ours.GetPixel(x, y);
+                for (int i = 0; i < 3; ++i) sum += std::abs(int(row[x * 4 + i]) - int(p[i]));
+            }
+        }
+        return sum / (double(FRAME_WIDTH) * FRAME_HEIGHT * 3);
+    }
 
 private:
     const std::vector<SpriteInstance>& sprites;
+    engine::Image flipped;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
 };
 
-// One 1280x720 frame of 200 rotated, tinted, alpha-blended 64x64 sprites, ours against SDL's in
-// the same iteration. Arg 0: 1 = one draw call per sprite (in a batch), 0 = one call for all.
-// Arg 1: threads (0 = the hardware's).
-void BM_SpriteFrame(benchmark::State& state) {
-    const bool perSprite = state.range(0) == 1;
+// One 1280x720 frame of 200 rotated, tinted, alpha-blended 128x128 sprites on white, one draw per
+// sprite in a batch (as renderers with their own materials draw), against SDL's software renderer
+// drawing the same frame in the same iteration. ours_over_sdl is our time over SDL's: lower is
+// better, and goal_ours_over_sdl stands beside it. Arg 0: 1 = bilinear, 0 = nearest (SDL's
+// default). Arg 1: threads (0 = the engine's default, the hardware's capped at 8).
+void BM_SpriteFrame_OursOverSdl_LowerIsBetter(benchmark::State& state) {
+    const bool bilinear = state.range(0) == 1;
     const int threads = static_cast<int>(state.range(1));
     const auto sprites = MakeSprites();
     const engine::Image sprite = MakeSpriteImage();
-    SdlFrame sdl(sprite, sprites);
+    SdlFrame sdl(sprite, sprites, bilinear);
     if (!sdl.Ok()) {
         state.SkipWithError(SDL_GetError());
         return;
@@ -93,30 +118,21 @@ void BM_SpriteFrame(benchmark::State& state) {
     engine::Rasterizer rasterizer(threads);
     engine::RasterTarget target(FRAME_WIDTH, FRAME_HEIGHT);
     engine::ShaderProperties properties;
-    properties.SetTexture(engine::PropertyToID("_MainTex"), {&sprite, {engine::FilterMode::Bilinear}});
+    properties.SetTexture(engine::PropertyToID("_MainTex"),
+                          {&sprite, {bilinear ? engine::FilterMode::Bilinear : engine::FilterMode::Point}});
     const engine::Shader& shader = engine::ShaderRegistry::Get("Sprites/Default");
     std::vector<std::vector<engine::RasterVertex>> quads(sprites.size());
-    std::vector<engine::RasterVertex> batch;
-    for (size_t i = 0; i < sprites.size(); ++i) {
-        AppendQuad(quads[i], sprites[i]);
-        AppendQuad(batch, sprites[i]);
-    }
+    for (size_t i = 0; i < sprites.size(); ++i) AppendQuad(quads[i], sprites[i]);
 
     double ours = 0, theirs = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        target.ClearColor({30, 40, 60, 255});
-        if (perSprite) {
-            // One draw per sprite, as renderers with their own materials draw; batched so the
-            // frame still spreads over threads.
-            rasterizer.BeginBatch();
-            for (const auto& quad : quads) {
-                rasterizer.DrawTriangles(target, quad, {}, engine::RenderState{}, shader, properties);
-            }
-            rasterizer.EndBatch();
-        } else {
-            rasterizer.DrawTriangles(target, batch, {}, engine::RenderState{}, shader, properties);
+        target.ClearColor({255, 255, 255, 255});
+        rasterizer.BeginBatch();
+        for (const auto& quad : quads) {
+            rasterizer.DrawTriangles(target, quad, {}, engine::RenderState{}, shader, properties);
         }
+        rasterizer.EndBatch();
         const auto t1 = Clock::now();
         sdl.Draw();
         const auto t2 = Clock::now();
@@ -126,16 +142,16 @@ void BM_SpriteFrame(benchmark::State& state) {
         state.SetIterationTime(Seconds(t1 - t0));
     }
     const double n = static_cast<double>(state.iterations());
+    state.counters["threads"] = rasterizer.ThreadCount();
     state.counters["ours_ms"] = ours / n * 1e3;
     state.counters["sdl_ms"] = theirs / n * 1e3;
     state.counters["ours_over_sdl"] = theirs > 0 ? ours / theirs : 0;
+    state.counters["goal_ours_over_sdl"] = rasterizer.ThreadCount() == 1 ? 0.25 : 0.1;
+    state.counters["mean_channel_difference"] = sdl.MeanDifference(target.ColorBuffer());
 }
-BENCHMARK(BM_SpriteFrame)
-    ->ArgNames({"perSprite", "threads"})
-    ->Args({1, 1})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({0, 0})
+BENCHMARK(BM_SpriteFrame_OursOverSdl_LowerIsBetter)
+    ->ArgNames({"bilinear", "threads"})
+    ->ArgsProduct({{0, 1}, {1, 0}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

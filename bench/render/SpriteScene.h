@@ -9,10 +9,10 @@ namespace bench_render {
 
 constexpr int FRAME_WIDTH = 1280;
 constexpr int FRAME_HEIGHT = 720;
-constexpr int SPRITE_SIDE = 64;
+constexpr int SPRITE_SIDE = 128;
 
 struct SpriteInstance {
-    float x, y;     // centre, pixels from the bottom-left
+    float x, y;     // centre, whole pixels from the bottom-left (as SDL's integer rectangles place it)
     float degrees;  // counter-clockwise on screen
     uint8_t r, g, b, a;
 };
@@ -24,8 +24,9 @@ inline std::vector<SpriteInstance> MakeSprites(int count = 200) {
     std::uniform_int_distribution<int> channel(96, 255);
     std::vector<SpriteInstance> sprites;
     for (int i = 0; i < count; ++i) {
-        sprites.push_back({x(random), y(random), angle(random), uint8_t(channel(random)),
-                           uint8_t(channel(random)), uint8_t(channel(random)), uint8_t(channel(random))});
+        sprites.push_back({std::floor(x(random)), std::floor(y(random)), angle(random),
+                           uint8_t(channel(random)), uint8_t(channel(random)), uint8_t(channel(random)),
+                           uint8_t(channel(random))});
     }
     return sprites;
 }
@@ -38,7 +39,7 @@ inline engine::Image MakeSpriteImage() {
             const float dx = x + 0.5f - SPRITE_SIDE / 2.0f, dy = y + 0.5f - SPRITE_SIDE / 2.0f;
             const float d = std::sqrt(dx * dx + dy * dy);
             const float alpha = std::clamp(SPRITE_SIDE / 2.0f - d, 0.0f, 1.0f);
-            const bool stripe = ((x / 8) + (y / 8)) % 2 == 0;
+            const bool stripe = ((x / 16) + (y / 16)) % 2 == 0;
             image.SetPixel(x, y,
                            {uint8_t(stripe ? 250 : 120), uint8_t(stripe ? 200 : 90),
                             uint8_t(stripe ? 80 : 220), uint8_t(alpha * 255.0f + 0.5f)});

@@ -70,6 +70,7 @@ void BM_TweenFrameWithChurn(benchmark::State& state) {
     });
     state.counters["active_tweens"] = ActiveTweenCount();
     if (plainNanos > 0) state.counters["ratio_to_plain_updates"] = nanos / plainNanos;
+    state.counters["goal_ratio_to_plain_updates"] = 2.0;  // at most
 }
 BENCHMARK(BM_TweenFrameWithChurn)->Unit(benchmark::kMicrosecond);
 }  // namespace

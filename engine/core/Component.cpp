@@ -14,17 +14,33 @@ GameObject& Component::gameObject() const {
     return *gameObject_;
 }
 
-Transform& Component::transform() const { return gameObject().transform(); }
-const std::string& Component::tag() const { return gameObject().tag; }
-bool Component::CompareTag(const std::string& value) const { return gameObject().tag == value; }
+Transform& Component::transform() const {
+    return gameObject().transform();
+}
+const std::string& Component::tag() const {
+    return gameObject().tag;
+}
+bool Component::CompareTag(const std::string& value) const {
+    return gameObject().tag == value;
+}
 
 bool Component::isActiveAndEnabled() const {
     return gameObject_ && gameObject_->activeInHierarchy() && IsEnabledSelf();
 }
 
-// The base hooks mark themselves as not overridden, so the frame loop stops calling them.
-void Component::FixedUpdate() { hooks_ &= uint8_t(~HOOK_FIXED_UPDATE); }
-void Component::Update() { hooks_ &= uint8_t(~HOOK_UPDATE); }
-void Component::LateUpdate() { hooks_ &= uint8_t(~HOOK_LATE_UPDATE); }
+// The base hooks mark themselves as not overridden and leave their hook list, so the frame loop
+// stops calling them.
+void Component::FixedUpdate() {
+    hooks_ &= uint8_t(~HOOK_FIXED_UPDATE);
+    Runtime::Get().SyncHookLists(*this);
+}
+void Component::Update() {
+    hooks_ &= uint8_t(~HOOK_UPDATE);
+    Runtime::Get().SyncHookLists(*this);
+}
+void Component::LateUpdate() {
+    hooks_ &= uint8_t(~HOOK_LATE_UPDATE);
+    Runtime::Get().SyncHookLists(*this);
+}
 
 }  // namespace engine

@@ -102,8 +102,10 @@ private:
     friend class Transform;
     enum Hooks : uint8_t { HOOK_UPDATE = 1, HOOK_LATE_UPDATE = 2, HOOK_FIXED_UPDATE = 4 };
     GameObject* gameObject_ = nullptr;
-    int listIndex_ = -1;        // slot in the runtime's frame list
+    int listIndex_ = -1;   // slot in the runtime's frame list
+    uint64_t serial_ = 0;  // registration order: the order of calls within each hook list
     uint8_t hooks_ = HOOK_UPDATE | HOOK_LATE_UPDATE | HOOK_FIXED_UPDATE;  // cleared once a base hook runs
+    uint8_t listed_ = 0;  // hook lists this component is in (the same bits as hooks_)
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;

@@ -64,12 +64,26 @@ void LogCallbackException(const char* context, const Object* where, const char* 
 
 // --- components ------------------------------------------------------------------------------
 
+namespace {
+// Never restarts, so a component kept from an earlier run cannot share a serial with a new one.
+uint64_t lastSerial = 0;
+
+constexpr size_t PREFETCH_AHEAD = 16;
+constexpr uint8_t HOOK_BITS[] = {1, 2, 4};  // Component::HOOK_UPDATE, HOOK_LATE_UPDATE, HOOK_FIXED_UPDATE
+}  // namespace
+
 void Runtime::RegisterComponent(Component& component) {
+    if (frameListHoles_ > 64 && frameListHoles_ * 4 > frameList_.size()) CompactFrameList();
+    component.serial_ = ++lastSerial;
     component.listIndex_ = int(frameList_.size());
     frameList_.push_back(&component);
 }
 
 void Runtime::UnregisterComponent(Component& component) {
+    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+        if (component.listed_ & HOOK_BITS[slot]) RemoveFromHookList(hookLists_[slot], component);
+    }
+    component.listed_ = 0;
     if (component.listIndex_ < 0) return;
     // A template that outlives a reset still carries an index into the previous run's list.
     size_t index = size_t(component.listIndex_);
@@ -77,6 +91,71 @@ void Runtime::UnregisterComponent(Component& component) {
     if (index >= frameList_.size() || frameList_[index] != &component) return;
     frameList_[index] = nullptr;
     ++frameListHoles_;
+}
+
+void Runtime::CompactFrameList() {
+    std::vector<Component*> compact;
+    compact.reserve(frameList_.size() - frameListHoles_);
+    for (Component* component : frameList_) {
+        if (!component) continue;
+        component->listIndex_ = int(compact.size());
+        compact.push_back(component);
+    }
+    frameList_ = std::move(compact);
+    frameListHoles_ = 0;
+}
+
+void Runtime::SyncHookLists(Component& component) {
+    const GameObject* object = component.gameObject_;
+    const bool live = component.started_ && component.enabledCalled_ && object &&
+                      object->activeInHierarchy_ && component.IsEnabledSelf();
+    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+        const uint8_t bit = HOOK_BITS[slot];
+        const bool want = live && (component.hooks_ & bit);
+        const bool listed = component.listed_ & bit;
+        if (want == listed) continue;
+        if (want) {
+            InsertInHookList(hookLists_[slot], component);
+            component.listed_ |= bit;
+        } else {
+            RemoveFromHookList(hookLists_[slot], component);
+            component.listed_ &= uint8_t(~bit);
+        }
+    }
+}
+
+std::vector<Runtime::HookEntry>::iterator Runtime::FindSerial(std::vector<HookEntry>& entries,
+                                                              uint64_t serial) {
+    return std::lower_bound(entries.begin(), entries.end(), serial,
+                            [](const HookEntry& entry, uint64_t key) { return entry.serial < key; });
+}
+
+void Runtime::InsertInHookList(HookList& list, Component& component) {
+    auto& entries = list.entries;
+    if (entries.empty() || entries.back().serial < component.serial_) {
+        entries.push_back({component.serial_, &component});
+        return;
+    }
+    auto at = FindSerial(entries, component.serial_);
+    if (at != entries.end() && at->serial == component.serial_) {
+        if (!at->component) --list.holes;
+        at->component = &component;
+        return;
+    }
+    const size_t index = size_t(at - entries.begin());
+    entries.insert(at, {component.serial_, &component});
+    // A walk under way goes on from the same entry: one joining behind it waits for the next walk,
+    // one joining ahead of it is called in this one.
+    for (size_t* cursor : list.cursors) {
+        if (index <= *cursor) ++*cursor;
+    }
+}
+
+void Runtime::RemoveFromHookList(HookList& list, Component& component) {
+    auto at = FindSerial(list.entries, component.serial_);
+    if (at == list.entries.end() || at->component != &component) return;
+    at->component = nullptr;
+    ++list.holes;
 }
 
 void Runtime::Awaken(Component& component) {
@@ -88,6 +167,7 @@ void Runtime::Awaken(Component& component) {
 void Runtime::EnableComponent(Component& component) {
     if (component.enabledCalled_) return;
     component.enabledCalled_ = true;
+    SyncHookLists(component);
     Guarded("OnEnable", &component, [&] { component.OnEnable(); });
     if (!component.started_ && !component.startQueued_) {
         component.startQueued_ = true;
@@ -98,6 +178,7 @@ void Runtime::EnableComponent(Component& component) {
 void Runtime::DisableComponent(Component& component) {
     if (!component.enabledCalled_) return;
     component.enabledCalled_ = false;
+    SyncHookLists(component);
     Guarded("OnDisable", &component, [&] { component.OnDisable(); });
 }
 
@@ -110,6 +191,7 @@ void Runtime::OnComponentAdded(Component& component) {
 }
 
 void Runtime::OnBehaviourEnabledChanged(Behaviour& behaviour) {
+    SyncHookLists(behaviour);
     GameObject* object = behaviour.gameObject_;
     if (!object || !object->activeInHierarchy_) return;
     if (behaviour.enabled()) {
@@ -132,6 +214,7 @@ void Runtime::RefreshActive(GameObject& object) {
     bool now = ComputeActive(object) && !object.destroying_;
     if (now == object.activeInHierarchy_) return;
     object.activeInHierarchy_ = now;
+    for (auto& component : object.components_) SyncHookLists(*component);
     Ref<GameObject> alive(&object);
     if (now) {
         for (size_t i = 0; i < object.components_.size() && alive; ++i) {
@@ -153,7 +236,8 @@ void Runtime::RefreshActive(GameObject& object) {
         }
     }
     if (!alive) return;
-    std::vector<Ref<Transform>> children(object.transform().children().begin(), object.transform().children().end());
+    std::vector<Ref<Transform>> children(object.transform().children().begin(),
+                                         object.transform().children().end());
     for (auto& child : children) {
         if (child && alive) RefreshActive(child->gameObject());
     }
@@ -183,7 +267,8 @@ void Runtime::ProcessDestroyQueue() {
         for (auto& entry : destroyQueue_) {
             if (Time::Reached(Time::timeAsDouble, entry.dueTime))
                 due.push_back(std::move(entry));
-            else later.push_back(std::move(entry));
+            else
+                later.push_back(std::move(entry));
         }
         destroyQueue_ = std::move(later);
         if (due.empty()) return;
@@ -213,7 +298,8 @@ void Runtime::CallOnDestroy(GameObject& object) {
         Component& component = *object.components_[i];
         if (component.awoken_) Guarded("OnDestroy", &component, [&] { component.OnDestroy(); });
     }
-    std::vector<Ref<Transform>> children(object.transform().children().begin(), object.transform().children().end());
+    std::vector<Ref<Transform>> children(object.transform().children().begin(),
+                                         object.transform().children().end());
     for (auto& child : children) {
         if (child) CallOnDestroy(child->gameObject());
     }
@@ -275,7 +361,8 @@ void Runtime::DestroyComponentNow(Component& component) {
     GameObject* object = component.gameObject_;
     if (!object || object->destroying_) return;
     Ref<Component> alive(&component);
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && stopRoutinesOf) stopRoutinesOf(*behaviour);
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && stopRoutinesOf)
+        stopRoutinesOf(*behaviour);
     DisableComponent(component);
     if (alive && component.awoken_) Guarded("OnDestroy", &component, [&] { component.OnDestroy(); });
     if (!alive) return;
@@ -318,56 +405,49 @@ void Runtime::RunPendingStarts() {
             // A component that is not active and enabled now is queued again when it is.
             if (!component->isActiveAndEnabled() || !component->enabledCalled_) continue;
             component->started_ = true;
+            SyncHookLists(*component);
             Guarded("Start", component, [&] { component->Start(); });
         }
     }
 }
 
-template <class F>
-void Runtime::ForEachFrameComponent(F&& f) {
-    if (frameListHoles_ > 64 && frameListHoles_ * 4 > frameList_.size() && !inFrameIteration_) {
-        std::vector<Component*> compact;
-        compact.reserve(frameList_.size() - frameListHoles_);
-        for (Component* component : frameList_) {
-            if (!component) continue;
-            component->listIndex_ = int(compact.size());
-            compact.push_back(component);
+template <void (Component::*Hook)()>
+void Runtime::WalkHookList(HookList& list, const char* context) {
+    auto& entries = list.entries;
+    if (list.cursors.empty() && list.holes > 0 && list.holes * 8 >= entries.size()) {
+        std::erase_if(entries, [](const HookEntry& entry) { return entry.component == nullptr; });
+        list.holes = 0;
+    }
+    // The list changes under the walk (a hook enables, disables or destroys): entries are read by
+    // index every step, and an insertion ahead of the cursor moves the cursor with it.
+    size_t cursor = 0;
+    list.cursors.push_back(&cursor);
+    for (; cursor < entries.size(); ++cursor) {
+        // Components lie scattered on the heap: fetching a few ahead (the head with its vtable
+        // pointer, and where a behaviour's own fields begin) hides most of the misses.
+        if (cursor + PREFETCH_AHEAD < entries.size()) {
+            if (const char* ahead =
+                    reinterpret_cast<const char*>(entries[cursor + PREFETCH_AHEAD].component)) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + sizeof(Behaviour));
+            }
         }
-        frameList_ = std::move(compact);
-        frameListHoles_ = 0;
+        Component* component = entries[cursor].component;
+        if (component) Guarded(context, component, [&] { (component->*Hook)(); });
     }
-    bool outer = !inFrameIteration_;
-    inFrameIteration_ = true;
-    const size_t count = frameList_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = frameList_[i];
-        if (component && component->started_) f(*component);
-    }
-    if (outer) inFrameIteration_ = false;
+    list.cursors.pop_back();
 }
 
 void Runtime::RunFixedUpdate() {
-    ForEachFrameComponent([](Component& c) {
-        if ((c.hooks_ & Component::HOOK_FIXED_UPDATE) && c.isActiveAndEnabled()) {
-            Guarded("FixedUpdate", &c, [&] { c.FixedUpdate(); });
-        }
-    });
+    WalkHookList<&Component::FixedUpdate>(hookLists_[SLOT_FIXED_UPDATE], "FixedUpdate");
 }
 
 void Runtime::RunUpdate() {
-    ForEachFrameComponent([](Component& c) {
-        if ((c.hooks_ & Component::HOOK_UPDATE) && c.isActiveAndEnabled()) {
-            Guarded("Update", &c, [&] { c.Update(); });
-        }
-    });
+    WalkHookList<&Component::Update>(hookLists_[SLOT_UPDATE], "Update");
 }
 
 void Runtime::RunLateUpdate() {
-    ForEachFrameComponent([](Component& c) {
-        if ((c.hooks_ & Component::HOOK_LATE_UPDATE) && c.isActiveAndEnabled()) {
-            Guarded("LateUpdate", &c, [&] { c.LateUpdate(); });
-        }
-    });
+    WalkHookList<&Component::LateUpdate>(hookLists_[SLOT_LATE_UPDATE], "LateUpdate");
 }
 
 namespace {
@@ -375,7 +455,8 @@ template <class F>
 void Broadcast(std::vector<Component*>& list, F&& f) {
     std::vector<Ref<Component>> targets;
     for (Component* component : list) {
-        if (component && component->awoken() && component->isActiveAndEnabled()) targets.emplace_back(component);
+        if (component && component->awoken() && component->isActiveAndEnabled())
+            targets.emplace_back(component);
     }
     for (auto& target : targets) {
         if (Component* component = target.get()) f(*component);
@@ -396,7 +477,8 @@ void Runtime::BroadcastApplicationFocus(bool focused) {
 }
 
 void Runtime::BroadcastApplicationQuit() {
-    Broadcast(frameList_, [&](Component& c) { Guarded("OnApplicationQuit", &c, [&] { c.OnApplicationQuit(); }); });
+    Broadcast(frameList_,
+              [&](Component& c) { Guarded("OnApplicationQuit", &c, [&] { c.OnApplicationQuit(); }); });
 }
 
 // --- scenes ----------------------------------------------------------------------------------

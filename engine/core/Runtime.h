@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@ public:
     // Recomputes activeInHierarchy below `object` and runs Awake/OnEnable/OnDisable as it changes.
     void RefreshActive(GameObject& object);
     void OnBehaviourEnabledChanged(Behaviour& behaviour);
+    // Puts the component in, or takes it out of, the Update, LateUpdate and FixedUpdate lists:
+    // a list holds the components that override its hook and are started, active and enabled.
+    void SyncHookLists(Component& component);
     // Wakes a built tree (a loaded scene, an instantiated template): every Awake and OnEnable of
     // the tree runs now, parents before children, components in order.
     void WakeTree(GameObject& root);
@@ -81,22 +85,39 @@ private:
     void DestroyComponentNow(Component& component);
     void CallOnDestroy(GameObject& object);
     void ReleaseTree(GameObject& object);
-    template <class F>
-    void ForEachFrameComponent(F&& f);
+    // A dense list per frame hook, sorted by registration serial. Leaving a list leaves a hole
+    // (a null component that keeps its serial, so the order holds and a return reuses it); holes
+    // are swept out between walks.
+    struct HookEntry {
+        uint64_t serial;
+        Component* component;
+    };
+    struct HookList {
+        std::vector<HookEntry> entries;
+        size_t holes = 0;
+        std::vector<size_t*> cursors;  // the entry each walk under way is calling (walks may nest)
+    };
+    enum HookSlot { SLOT_UPDATE, SLOT_LATE_UPDATE, SLOT_FIXED_UPDATE, SLOT_COUNT };
+    static std::vector<HookEntry>::iterator FindSerial(std::vector<HookEntry>& entries, uint64_t serial);
+    void InsertInHookList(HookList& list, Component& component);
+    void RemoveFromHookList(HookList& list, Component& component);
+    template <void (Component::*Hook)()>
+    void WalkHookList(HookList& list, const char* context);
+    void CompactFrameList();
 
     struct PendingDestroy {
         Ref<Object> target;
         double dueTime;  // Time::timeAsDouble at which it is due
     };
-    std::vector<Component*> frameList_;
+    std::vector<Component*> frameList_;  // every registered component, for broadcasts
     size_t frameListHoles_ = 0;
+    HookList hookLists_[SLOT_COUNT];
     std::vector<Ref<Component>> pendingStart_;
     std::vector<PendingDestroy> destroyQueue_;
     std::unordered_map<const Object*, std::unique_ptr<Object>> owned_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     int lastInstanceId_ = 0;
-    bool inFrameIteration_ = false;
     static Runtime* instance_;
 };
 

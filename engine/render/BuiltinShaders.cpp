@@ -207,8 +207,11 @@ void BuiltinShaders::BoxBlur(Image& image, RectInt area, float radius) {
 
 std::vector<Shader> BuiltinShaders::All() {
     std::vector<Shader> shaders;
-    shaders.push_back(Make("Sprites/Default", SpriteDefault));
-    shaders.push_back(Make("UI/Default", SpriteDefault));
+    for (const char* name : {"Sprites/Default", "UI/Default"}) {
+        Shader sprite = Make(name, SpriteDefault);
+        sprite.spriteSpan = true;
+        shaders.push_back(std::move(sprite));
+    }
     shaders.push_back(Make("Unlit/Texture", UnlitTexture));
     shaders.push_back(Make("Unlit/Color", UnlitColor));
     shaders.push_back(Make("Standard", Lambert, true));

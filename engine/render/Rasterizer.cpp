@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -12,6 +13,11 @@
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/render/Sampler.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -195,6 +201,45 @@ inline Color Blend(BlendMode mode, const Color& s, const Color& d) {
     return s;
 }
 
+// What the span loop of the default sprite shader needs, looked up once per draw.
+struct SpriteSpanSource {
+    bool usable = false;
+    const Color32* texels = nullptr;
+    int width = 0, height = 0;
+    bool bilinear = false;
+    bool repeat = false;
+    Color tint{1.0f, 1.0f, 1.0f, 1.0f};  // _Color
+};
+
+// The span loop takes the common sprite draw: the default sprite shader with a level-0 point or
+// bilinear RGBA texture, alpha blended into an RGBA target with no depth or stencil work.
+SpriteSpanSource ResolveSpriteSpan(const RasterTarget& target, const RenderState& state, const Shader& shader,
+                                   const ShaderProperties& properties) {
+    SpriteSpanSource source;
+    if (!shader.spriteSpan || shader.readsBackground || shader.usesLighting) return source;
+    if (state.blend != BlendMode::Alpha || !state.colorWrite) return source;
+    if ((state.depthTest || state.depthWrite) && target.HasDepth()) return source;
+    if (state.stencil.enabled && target.HasStencil()) return source;
+    if (target.ColorBuffer().Format() != ImageFormat::RGBA32) return source;
+    static const int mainTex = PropertyToID("_MainTex");
+    static const int color = PropertyToID("_Color");
+    const TextureBinding* texture = properties.GetTexture(mainTex);
+    if (!texture || !texture->image) return source;
+    const Image& image = *texture->image;
+    if (image.Empty() || image.Format() != ImageFormat::RGBA32) return source;
+    const FilterMode filter = texture->sampler.filter;
+    // Trilinear without mips samples level 0 bilinearly; with mips it needs the general path.
+    if (filter == FilterMode::Trilinear && image.MipCount() > 1) return source;
+    source.tint = properties.GetColor(color);
+    source.texels = image.Pixels32().data();
+    source.width = image.Width();
+    source.height = image.Height();
+    source.bilinear = filter != FilterMode::Point;
+    source.repeat = texture->sampler.wrap == WrapMode::Repeat;
+    source.usable = true;
+    return source;
+}
+
 // Everything one draw's bands share, read-only while they run.
 struct DrawJob {
     RasterTarget* target;
@@ -206,7 +251,218 @@ struct DrawJob {
     const Triangle* triangles;
     size_t triangleCount;
     int attributes;
+    SpriteSpanSource sprite;
 };
+
+// Exact span of pixel centres inside all three edges on row py; false when the row is empty. K
+// receives the edge values at column 0's centre.
+inline bool RowSpan(const Triangle& t, const int64_t sx[3], int py, int64_t& xs, int64_t& xe, int64_t K[3]) {
+    const int64_t Py = static_cast<int64_t>(py) * SUB + HALF;
+    xs = t.minX;
+    xe = t.maxX;
+    for (int k = 0; k < 3; ++k) {
+        K[k] = t.dx[k] * Py - t.dy[k] * HALF + t.c[k];
+        const int64_t kb = K[k] - t.bias[k];
+        if (sx[k] > 0) {
+            xs = std::max(xs, CeilDiv(-kb, sx[k]));
+        } else if (sx[k] < 0) {
+            xe = std::min(xe, FloorDiv(kb, -sx[k]));
+        } else if (kb < 0) {
+            xe = xs - 1;
+        }
+    }
+    return xs <= xe;
+}
+
+// --- the sprite span loop --------------------------------------------------------------------
+// Texture coordinates step in fixed point; texels are filtered, tinted and blended in 8-bit
+// integers that round as the float path does to within a step or two.
+
+constexpr int UV_BITS = 24;
+constexpr double UV_ONE = static_cast<double>(int64_t{1} << UV_BITS);
+constexpr float UV_LIMIT = 4.0e6f;  // texels; beyond this the general path clamps coordinates
+
+inline int WrapTexel(int64_t i, int size, bool repeat) {
+    if (static_cast<uint64_t>(i) < static_cast<uint64_t>(size)) return static_cast<int>(i);
+    if (!repeat) return i < 0 ? 0 : size - 1;
+    const int64_t m = i % size;
+    return static_cast<int>(m < 0 ? m + size : m);
+}
+
+inline uint32_t Bits(Color32 c) {
+    uint32_t v;
+    std::memcpy(&v, &c, sizeof v);
+    return v;
+}
+
+#if defined(__SSE2__)
+using Lanes =
+    __m128i;  // one pixel in the low four 16-bit lanes (r, g, b, a); the bilinear steps use all eight
+
+inline Lanes Unpack(uint32_t v) {
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v)), _mm_setzero_si128());
+}
+inline Lanes Unpack2(uint32_t low, uint32_t high) {
+    return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(low)),
+                                                _mm_cvtsi32_si128(static_cast<int>(high))),
+                             _mm_setzero_si128());
+}
+// round(x / 255) in every lane, exact for x up to 255 * 255.
+inline Lanes Div255(Lanes x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+// (low * (256 - t) + high * t + 128) >> 8 of the two pixels in `pair`, as the bilinear sampler rounds.
+inline Lanes LerpPair(Lanes pair, int t) {
+    const Lanes negateLow = _mm_set_epi16(0, 0, 0, 0, -1, -1, -1, -1);
+    const Lanes base = _mm_set_epi16(0, 0, 0, 0, 256, 256, 256, 256);
+    const Lanes w = _mm_add_epi16(
+        base, _mm_sub_epi16(_mm_xor_si128(_mm_set1_epi16(static_cast<short>(t)), negateLow), negateLow));
+    const Lanes m = _mm_mullo_epi16(pair, w);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), _mm_set1_epi16(128)), 8);
+}
+inline Lanes Bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, int tx, int ty) {
+    const Lanes bottom = LerpPair(Unpack2(p00, p10), tx);
+    const Lanes top = LerpPair(Unpack2(p01, p11), tx);
+    return LerpPair(_mm_unpacklo_epi64(bottom, top), ty);
+}
+// Tints the texel and blends it over the destination pixel.
+inline uint32_t TintBlend(Lanes texel, Lanes tint, uint32_t destination) {
+    const Lanes s = Div255(_mm_mullo_epi16(texel, tint));
+    const Lanes alpha = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    // The alpha lane blends 255 over the destination's alpha: a + d.a * (1 - a).
+    const Lanes rgb = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
+    const Lanes source = _mm_or_si128(_mm_and_si128(s, rgb), _mm_set_epi16(0, 0, 0, 0, 255, 0, 0, 0));
+    const Lanes inverse = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    const Lanes out =
+        Div255(_mm_add_epi16(_mm_mullo_epi16(source, alpha), _mm_mullo_epi16(Unpack(destination), inverse)));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, out)));
+}
+inline Lanes TintLanes(const int tint[4]) {
+    return _mm_set_epi16(0, 0, 0, 0, static_cast<short>(tint[3]), static_cast<short>(tint[2]),
+                         static_cast<short>(tint[1]), static_cast<short>(tint[0]));
+}
+#else
+struct Lanes {
+    int c[4];
+};
+inline Lanes Unpack(uint32_t v) {
+    return {{int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int(v >> 24)}};
+}
+inline int Div255(int x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+inline Lanes Bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, int tx, int ty) {
+    const Lanes a = Unpack(p00), b = Unpack(p10), c = Unpack(p01), d = Unpack(p11);
+    Lanes out;
+    for (int i = 0; i < 4; ++i) {
+        const int bottom = (a.c[i] * (256 - tx) + b.c[i] * tx + 128) >> 8;
+        const int top = (c.c[i] * (256 - tx) + d.c[i] * tx + 128) >> 8;
+        out.c[i] = (bottom * (256 - ty) + top * ty + 128) >> 8;
+    }
+    return out;
+}
+inline uint32_t TintBlend(Lanes texel, Lanes tint, uint32_t destination) {
+    int s[4];
+    for (int i = 0; i < 4; ++i) s[i] = Div255(texel.c[i] * tint.c[i]);
+    const Lanes d = Unpack(destination);
+    const int a = s[3];
+    uint32_t out = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int source = i == 3 ? 255 : s[i];
+        out |= static_cast<uint32_t>(Div255(source * a + d.c[i] * (255 - a))) << (8 * i);
+    }
+    return out;
+}
+inline Lanes TintLanes(const int tint[4]) {
+    return {{tint[0], tint[1], tint[2], tint[3]}};
+}
+#endif
+
+// Draws one affine, constant-colour triangle of a sprite draw over rows y0..y1. Returns false
+// (drawing nothing) when the triangle needs the general path.
+bool SpriteTriangleBand(const DrawJob& job, const Triangle& t, int y0, int y1, int64_t& shaded) {
+    const SpriteSpanSource& src = job.sprite;
+    if (t.perspective) return false;
+    for (int i = 4; i < 8; ++i) {
+        if (t.aD1[i] != 0.0f || t.aD2[i] != 0.0f) return false;
+    }
+    int tint[4];
+    const float channels[4] = {t.aBase[4] * src.tint.r, t.aBase[5] * src.tint.g, t.aBase[6] * src.tint.b,
+                               t.aBase[7] * src.tint.a};
+    for (int i = 0; i < 4; ++i) {
+        // Beyond 0..1 the float path clamps after blending, not before.
+        if (!(channels[i] >= 0.0f && channels[i] <= 1.0f)) return false;
+        tint[i] = static_cast<int>(channels[i] * 255.0f + 0.5f);
+    }
+    const float w = static_cast<float>(src.width), h = static_cast<float>(src.height);
+    for (int i = 0; i < 2; ++i) {
+        const float scale = i == 0 ? w : h;
+        for (float corner : {t.aBase[i], t.aBase[i] + t.aD1[i], t.aBase[i] + t.aD2[i]}) {
+            if (!(std::fabs(corner * scale) < UV_LIMIT)) return false;
+        }
+    }
+    const Lanes tintLanes = TintLanes(tint);
+    if (tint[3] == 0) {  // nothing shows: the general path would leave every pixel as it is
+        for (int py = y0; py <= y1; ++py) {
+            int64_t xs, xe, K[3];
+            const int64_t sx[3] = {-t.dy[0] * SUB, -t.dy[1] * SUB, -t.dy[2] * SUB};
+            if (RowSpan(t, sx, py, xs, xe, K)) shaded += xe - xs + 1;
+        }
+        return true;
+    }
+
+    Color32* pixels = job.target->ColorBuffer().Pixels32().data();
+    const int width = job.target->Width();
+    const int64_t sx[3] = {-t.dy[0] * SUB, -t.dy[1] * SUB, -t.dy[2] * SUB};
+    const double db1dx = static_cast<double>(static_cast<float>(sx[1] * t.invArea));
+    const double db2dx = static_cast<double>(static_cast<float>(sx[2] * t.invArea));
+    const double du = (db1dx * t.aD1[0] + db2dx * t.aD2[0]) * w * UV_ONE;
+    const double dv = (db1dx * t.aD1[1] + db2dx * t.aD2[1]) * h * UV_ONE;
+    const int64_t stepU = std::llround(du), stepV = std::llround(dv);
+    // Bilinear filtering weighs the texels whose centres surround the sample.
+    const double offset = src.bilinear ? 0.5 : 0.0;
+    const uint32_t* texels = reinterpret_cast<const uint32_t*>(src.texels);
+    const int tw = src.width, th = src.height;
+    const bool repeat = src.repeat;
+
+    for (int py = y0; py <= y1; ++py) {
+        int64_t xs, xe, K[3];
+        if (!RowSpan(t, sx, py, xs, xe, K)) continue;
+        shaded += xe - xs + 1;
+        const float b1 = static_cast<float>(static_cast<double>(K[1] + sx[1] * xs) * t.invArea);
+        const float b2 = static_cast<float>(static_cast<double>(K[2] + sx[2] * xs) * t.invArea);
+        const float u0 = t.aBase[0] + b1 * t.aD1[0] + b2 * t.aD2[0];
+        const float v0 = t.aBase[1] + b1 * t.aD1[1] + b2 * t.aD2[1];
+        int64_t U = std::llround((static_cast<double>(u0) * w - offset) * UV_ONE);
+        int64_t V = std::llround((static_cast<double>(v0) * h - offset) * UV_ONE);
+        uint32_t* row = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(py) * width);
+        if (src.bilinear) {
+            for (int64_t px = xs; px <= xe; ++px, U += stepU, V += stepV) {
+                const int64_t fx = U >> (UV_BITS - 8), fy = V >> (UV_BITS - 8);
+                const int ix = static_cast<int>(fx >> 8), iy = static_cast<int>(fy >> 8);
+                const int x0 = WrapTexel(ix, tw, repeat), x1 = WrapTexel(int64_t{ix} + 1, tw, repeat);
+                const uint32_t* r0 = texels + static_cast<size_t>(WrapTexel(iy, th, repeat)) * tw;
+                const uint32_t* r1 =
+                    texels + static_cast<size_t>(WrapTexel(int64_t{iy} + 1, th, repeat)) * tw;
+                const uint32_t p00 = r0[x0], p10 = r0[x1], p01 = r1[x0], p11 = r1[x1];
+                if (((p00 | p10 | p01 | p11) >> 24) == 0) continue;  // transparent: leaves the pixel as it is
+                const Lanes texel =
+                    Bilinear(p00, p10, p01, p11, static_cast<int>(fx & 255), static_cast<int>(fy & 255));
+                row[px] = TintBlend(texel, tintLanes, row[px]);
+            }
+        } else {
+            for (int64_t px = xs; px <= xe; ++px, U += stepU, V += stepV) {
+                const int ix = WrapTexel(U >> UV_BITS, tw, repeat), iy = WrapTexel(V >> UV_BITS, th, repeat);
+                const uint32_t texel = texels[static_cast<size_t>(iy) * tw + ix];
+                if ((texel >> 24) == 0) continue;
+                row[px] = TintBlend(Unpack(texel), tintLanes, row[px]);
+            }
+        }
+    }
+    return true;
+}
 
 // ATTRIBUTES is a template argument so the per-pixel attribute loops unroll.
 template <int ATTRIBUTES>
@@ -238,6 +494,7 @@ int64_t RasterizeBandWith(const DrawJob& job, int bandY0, int bandY1) {
         const int y0 = std::max(t.minY, bandY0);
         const int y1 = std::min(t.maxY, bandY1 - 1);
         if (y0 > y1) continue;
+        if (job.sprite.usable && SpriteTriangleBand(job, t, y0, y1, shaded)) continue;
         const int64_t sx[3] = {-t.dy[0] * SUB, -t.dy[1] * SUB, -t.dy[2] * SUB};
         const float db1dx = static_cast<float>(sx[1] * t.invArea),
                     db2dx = static_cast<float>(sx[2] * t.invArea);
@@ -252,22 +509,8 @@ int64_t RasterizeBandWith(const DrawJob& job, int bandY0, int bandY1) {
         for (int i = 0; i < ATTRIBUTES; ++i) dNum[i] = db1dx * t.aD1[i] + db2dx * t.aD2[i];
 
         for (int py = y0; py <= y1; ++py) {
-            const int64_t Py = static_cast<int64_t>(py) * SUB + HALF;
-            // Exact span of pixel centres inside all three edges on this row.
-            int64_t xs = t.minX, xe = t.maxX;
-            int64_t K[3];
-            for (int k = 0; k < 3; ++k) {
-                K[k] = t.dx[k] * Py - t.dy[k] * HALF + t.c[k];  // E_k at pixel column 0's centre
-                const int64_t kb = K[k] - t.bias[k];
-                if (sx[k] > 0) {
-                    xs = std::max(xs, CeilDiv(-kb, sx[k]));
-                } else if (sx[k] < 0) {
-                    xe = std::min(xe, FloorDiv(kb, -sx[k]));
-                } else if (kb < 0) {
-                    xe = xs - 1;
-                }
-            }
-            if (xs > xe) continue;
+            int64_t xs, xe, K[3];
+            if (!RowSpan(t, sx, py, xs, xe, K)) continue;
 
             // Numerators (attribute / w), 1/w and depth are affine in screen space: evaluate them exactly
             // at the span start, then step per pixel.
@@ -288,8 +531,7 @@ int64_t RasterizeBandWith(const DrawJob& job, int bandY0, int bandY1) {
                 const float z = std::clamp(zRow, 0.0f, 1.0f);
 
                 bool stencilPass = true;
-                if (stencilOn)
-                    stencilPass = Compare<int>(st.compare, stencilRef, stencil[idx] & st.readMask);
+                if (stencilOn) stencilPass = Compare<int>(st.compare, stencilRef, stencil[idx] & st.readMask);
                 bool depthPass = true;
                 if (depthTest) depthPass = Compare<float>(state.depthCompare, z, depth[idx]);
                 // A fragment failing a test whose op is Keep can change nothing: skip the shader.
@@ -631,7 +873,8 @@ DrawStats Rasterizer::Flush() {
     jobs.reserve(b.draws.size());
     for (const PendingDraw& d : b.draws) {
         jobs.push_back({b.target, &d.state, d.shader, &d.properties, &d.context, nullptr,
-                        b.triangles.data() + d.firstTriangle, d.triangleCount, d.attributes});
+                        b.triangles.data() + d.firstTriangle, d.triangleCount, d.attributes,
+                        ResolveSpriteSpan(*b.target, d.state, *d.shader, d.properties)});
     }
     RunBands(
         b.minY, b.maxY, b.coveredPixels,
@@ -694,9 +937,11 @@ DrawStats Rasterizer::DrawTriangles(RasterTarget& target, std::span<const Raster
                 {setup.minX, setup.minY, setup.maxX - setup.minX + 1, setup.maxY - setup.minY + 1});
         }
     }
-    const DrawJob job{&target,      &state,       &shader,
-                      &properties,  &context,     shader.readsBackground ? &background : nullptr,
-                      local.data(), local.size(), attributes};
+    const DrawJob job{&target,      &state,
+                      &shader,      &properties,
+                      &context,     shader.readsBackground ? &background : nullptr,
+                      local.data(), local.size(),
+                      attributes,   ResolveSpriteSpan(target, state, shader, properties)};
     RunBands(
         setup.minY, setup.maxY, setup.coveredPixels,
         [&](int y0, int y1) { return RasterizeBand(job, y0, y1); }, stats);

@@ -65,6 +65,9 @@ struct Shader {
     bool readsBackground = false;  // wants FragmentInput::background (costs a copy of the target per draw)
     bool usesLighting = false;     // wants worldPosition and normal interpolated
     BackgroundFunction prepareBackground;  // only with readsBackground; may be empty
+    // The fragment is the default sprite shader's (_MainTex x vertex colour x _Color): the
+    // rasterizer may draw it with its span loop instead of calling `fragment` per pixel.
+    bool spriteSpan = false;
 };
 
 }  // namespace engine

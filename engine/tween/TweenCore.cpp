@@ -72,7 +72,7 @@ void TweenCore::ApplyAt(int loopIndex, float t) {
     const bool backward = loopType == LoopType::Yoyo && loopIndex % 2 == 1;
     const float linear = backward ? 1.0f - t : t;
     const int loopOffset = loopType == LoopType::Incremental ? loopIndex : 0;
-    if (!Guarded("tween", target.get(), [&] { plugin->Apply(EaseAt(linear), linear, loopOffset); })) {
+    if (!GuardedTweenCall("tween", *this, [&] { plugin->Apply(EaseAt(linear), linear, loopOffset); })) {
         TweenManager::Get().Kill(*this, false, false);
     }
 }
@@ -94,8 +94,22 @@ void TweenCore::GotoTweener(double position, bool own) {
         t = 1.0f;
         newCompleted = completedLoops + 1;
     } else {
-        loopIndex = int(std::floor((position + TIME_EPSILON) / duration));
-        t = float(std::clamp((position - loopIndex * double(duration)) / duration, 0.0, 1.0));
+        if (duration != phaseDuration) {
+            phaseDuration = duration;
+            inverseDuration = 1.0 / double(duration);
+            phaseLoop = -1;
+        }
+        const double length = double(duration);
+        const double shifted = position + TIME_EPSILON;
+        // Well inside the loop found last time the index holds; near a loop's edges (where the
+        // product could round otherwise than the quotient) and elsewhere it is found by division.
+        const double margin = length * 1e-9;
+        const double loopStart = phaseLoop * length;
+        if (phaseLoop < 0 || !(shifted > loopStart + margin && shifted < loopStart + length - margin)) {
+            phaseLoop = int(std::floor(shifted / length));
+        }
+        loopIndex = phaseLoop;
+        t = float(std::clamp((position - loopIndex * length) * inverseDuration, 0.0, 1.0));
         newCompleted = loopIndex;
     }
     elapsed = position;
@@ -267,11 +281,20 @@ void TweenCore::Advance(double deltaSeconds) {
         deltaSeconds = std::max(0.0, delayElapsed - delay);
         delayDone = true;
     }
-    if (!Startup()) return;
+    if (!(captured && startedUp) && !Startup()) return;
     if (!startFired) {
         startFired = true;
         Fire(onStart, "tween OnStart");
         if (Aborted()) return;
+    }
+    // The steady case, a tweener inside its loops with no per-step callbacks, is one phase step
+    // and one write.
+    if (!isSequence && !onUpdate && !onStepComplete && duration > 0.0f && !parent) {
+        const double position = std::max(elapsed + deltaSeconds, 0.0);
+        if (Infinite() || position + TIME_EPSILON < FullDuration()) {
+            GotoTweener(position, false);
+            return;
+        }
     }
     Goto(elapsed + deltaSeconds, true, true);
     if (killed || !complete) return;

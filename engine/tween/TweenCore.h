@@ -6,6 +6,7 @@
 #include "engine/base/Time.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenId.h"
 #include "engine/tween/TweenPlugin.h"
@@ -69,6 +70,11 @@ public:
     // The frame whose tween phase does not advance it: it was created, played or restarted in
     // that frame before the phase ran (-1: none).
     int holdFrame = -1;
+    // Where the loop phase was found last: the loop index and the reciprocal of the duration it
+    // was taken for, so a step inside the same loop needs neither a floor nor a divide.
+    int phaseLoop = -1;
+    float phaseDuration = 0.0f;
+    double inverseDuration = 0.0;
 
     TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
 
@@ -107,6 +113,21 @@ private:
     void BeginPass(int pass);
     void ResetRun();
 };
+
+// Runs a tween's callback or plugin call at the tween entry point: an exception is logged with
+// the tween's target (read only then, so the common path never touches it) and swallowed.
+template <class F>
+bool GuardedTweenCall(const char* context, const TweenCore& core, F&& call) {
+    try {
+        call();
+        return true;
+    } catch (const std::exception& e) {
+        LogCallbackException(context, core.target.get(), e.what());
+    } catch (...) {
+        LogCallbackException(context, core.target.get(), "unknown exception");
+    }
+    return false;
+}
 
 // Seconds within which two times count as equal: the clock's own tolerance.
 inline constexpr double TIME_EPSILON = Time::EPSILON;

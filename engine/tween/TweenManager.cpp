@@ -114,7 +114,8 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         if (!core || core->killed) continue;
         double step = core->realTime ? unscaledDeltaTime : deltaTime;
         if (core->holdFrame == Time::frameCount) step = 0.0;
-        if (!Guarded("tween", core->target.get(), [&] { core->Advance(step); })) Kill(*core, false, false);
+        if (!detail::GuardedTweenCall("tween", *core, [&] { core->Advance(step); }))
+            Kill(*core, false, false);
     }
     active_.erase(std::remove_if(active_.begin(), active_.end(),
                                  [](const auto& core) { return !core || core->killed; }),

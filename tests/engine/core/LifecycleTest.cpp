@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Probe.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -72,7 +74,8 @@ TEST_F(LifecycleTest, InstantiateWakesTheWholeTreeInsideTheCallWithTheParentAtta
     // The clone copies the inactive flag: nothing wakes until it is activated.
     EXPECT_TRUE(Journal().empty());
     clone.SetActive(true);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"root.Awake", "root.OnEnable", "kid.Awake", "kid.OnEnable"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"root.Awake", "root.OnEnable", "kid.Awake", "kid.OnEnable"}));
     EXPECT_EQ(clone.name, "T(Clone)");
     EXPECT_EQ(clone.transform().parent(), &holder.transform());
     EXPECT_EQ(clone.transform().GetChild(0).gameObject().name, "K") << "only the root is renamed";
@@ -226,4 +229,46 @@ TEST_F(LifecycleTest, FindsFollowHierarchyOrderAndSkipInactiveUnlessAsked) {
     EXPECT_EQ(engine::Object::FindObjectsOfType<Probe>(true).size(), 3u);
     EXPECT_EQ(GameObject::Find("A/C"), &c);
     EXPECT_EQ(GameObject::Find("B"), nullptr);
+}
+
+namespace {
+// Notes its Update and runs what the test gives it there.
+struct Ticker : engine::Behaviour {
+    std::function<void()> during;
+    void Update() override {
+        Journal().push_back(gameObject().name + ".Update");
+        if (during) during();
+    }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, UpdateKeepsCreationOrderThroughDisablingAndChangesMadeDuringUpdate) {
+    std::vector<Ticker*> t;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        t.push_back(&world.Create(name).AddComponent<Ticker>());
+    world.Frame();  // Start
+    auto frame = [&] {
+        Journal().clear();
+        world.Frame();
+        return Journal();
+    };
+    using Names = std::vector<std::string>;
+    t[0]->SetEnabled(false);
+    t[0]->SetEnabled(true);
+    t[3]->gameObject().SetActive(false);
+    t[3]->gameObject().SetActive(true);
+    EXPECT_EQ(frame(), (Names{"A.Update", "B.Update", "C.Update", "D.Update", "E.Update"}))
+        << "coming back keeps the place in the order";
+
+    t[0]->SetEnabled(false);
+    t[3]->SetEnabled(false);
+    t[1]->during = [&] {
+        t[0]->SetEnabled(true);  // behind the walk: from the next frame
+        t[3]->SetEnabled(true);  // ahead of it: this frame
+        engine::Object::DestroyImmediate(&t[2]->gameObject());
+        t[4]->gameObject().SetActive(false);
+        t[1]->during = nullptr;
+    };
+    EXPECT_EQ(frame(), (Names{"B.Update", "D.Update"}));
+    EXPECT_EQ(frame(), (Names{"A.Update", "B.Update", "D.Update"}));
 }

@@ -315,6 +315,90 @@ TEST(Rasterizer, ThreadedDrawsMatchTheSingleThreadedResult) {
     }
 }
 
+// The default sprite shader without its span loop: every fragment through the shader function.
+const Shader& GeneralSpriteShader() {
+    static const Shader& shader = []() -> const Shader& {
+        Shader copy = ShaderRegistry::Get("Sprites/Default");
+        copy.name = "Test/SpriteGeneral";
+        copy.spriteSpan = false;
+        return ShaderRegistry::Register(copy);
+    }();
+    return shader;
+}
+
+TEST(Rasterizer, TheSpriteSpanLoopDrawsWhatTheGeneralPathDraws) {
+    constexpr int SIZE = 96;
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> byte(0, 255);
+    Image texture(13, 9);  // odd sizes, so repeat cannot lean on a power of two
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 13; ++x) {
+            const bool clear = (x + y) % 5 == 0;
+            texture.SetPixel(x, y,
+                             {uint8_t(byte(random)), uint8_t(byte(random)), uint8_t(byte(random)),
+                              uint8_t(clear ? 0 : byte(random))});
+        }
+    }
+    Image background(SIZE, SIZE);
+    for (int i = 0; i < SIZE * SIZE; ++i) {
+        background.SetPixel(
+            i % SIZE, i / SIZE,
+            {uint8_t(byte(random)), uint8_t(byte(random)), uint8_t(byte(random)), uint8_t(byte(random))});
+    }
+    // A rotated, scaled quad with uv running past 0..1, as two triangles.
+    auto quad = [&](float degrees, float scale, float uvSpan, Color tint) {
+        const float r = degrees * 3.14159265f / 180.0f, c = std::cos(r) * scale, s = std::sin(r) * scale;
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        std::vector<RasterVertex> v;
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+            const float x = SIZE / 2.0f + corners[i][0] * c - corners[i][1] * s;
+            const float y = SIZE / 2.0f + corners[i][0] * s + corners[i][1] * c;
+            v.push_back(PixelVertex(x, y, SIZE, SIZE, {uv[i][0] * uvSpan - 0.2f, uv[i][1] * uvSpan - 0.1f},
+                                    0.0f, tint));
+        }
+        return v;
+    };
+    struct Case {
+        FilterMode filter;
+        WrapMode wrap;
+        float degrees, scale, uvSpan;
+        Color tint, color;
+    };
+    const Case cases[] = {
+        {FilterMode::Point, WrapMode::Clamp, 0, 30, 1, {1, 1, 1, 1}, {1, 1, 1, 1}},
+        {FilterMode::Point, WrapMode::Repeat, 33, 40, 2.5f, {0.9f, 0.5f, 0.7f, 0.8f}, {1, 1, 1, 1}},
+        {FilterMode::Bilinear, WrapMode::Clamp, 71, 45, 1.3f, {0.4f, 1, 0.6f, 0.5f}, {1, 0.8f, 1, 0.9f}},
+        {FilterMode::Bilinear, WrapMode::Repeat, 200, 60, 3, {1, 1, 1, 1}, {0.5f, 0.5f, 1, 1}},
+        {FilterMode::Trilinear, WrapMode::Clamp, 12, 20, 1, {1, 0.2f, 0.2f, 1}, {1, 1, 1, 1}},  // no mips
+        {FilterMode::Bilinear, WrapMode::Clamp, 45, 35, 1, {1, 1, 1, 0}, {1, 1, 1, 1}},         // invisible
+    };
+    for (const Case& c : cases) {
+        ShaderProperties properties;
+        properties.SetTexture(PropertyToID("_MainTex"), {&texture, {c.filter, c.wrap}});
+        properties.SetColor(PropertyToID("_Color"), c.color);
+        const auto vertices = quad(c.degrees, c.scale, c.uvSpan, c.tint);
+        RasterTarget fast(SIZE, SIZE), general(SIZE, SIZE);
+        fast.ColorBuffer() = background;
+        general.ColorBuffer() = background;
+        Rasterizer rasterizer(1);
+        const DrawStats a = rasterizer.DrawTriangles(fast, vertices, {}, RenderState{},
+                                                     ShaderRegistry::Get("Sprites/Default"), properties);
+        const DrawStats b =
+            rasterizer.DrawTriangles(general, vertices, {}, RenderState{}, GeneralSpriteShader(), properties);
+        EXPECT_EQ(a.fragmentsShaded, b.fragmentsShaded);
+        int worst = 0;
+        for (int y = 0; y < SIZE; ++y) {
+            for (int x = 0; x < SIZE; ++x) {
+                const Color32 p = fast.ColorBuffer().GetPixel(x, y), q = general.ColorBuffer().GetPixel(x, y);
+                for (int i = 0; i < 4; ++i) worst = std::max(worst, std::abs(int(p[i]) - int(q[i])));
+            }
+        }
+        EXPECT_LE(worst, 2) << "filter " << int(c.filter) << ", wrap " << int(c.wrap) << ", " << c.degrees
+                            << " degrees";
+    }
+}
+
 TEST(Rasterizer, HostileVerticesNeitherCrashNorSpill) {
     const float nan = std::nanf(""), inf = INFINITY;
     auto v = [](float x, float y, float z, float w) {

@@ -409,3 +409,21 @@ TEST_F(TweenTest, CallbacksThatThrowOrKillTheirOwnTweenAreSafe) {
     EXPECT_EQ(after, 0);
     EXPECT_EQ(t.position().y, 1.0f);
 }
+
+TEST_F(TweenTest, ALoopingTweenKeepsItsPhaseOverManyLoops) {
+    // Durations that never divide the frame step evenly, so loop ends fall between frames.
+    for (float duration : {1.0f / 7.0f, 0.35f, 2.0f / 3.0f}) {
+        FakeSprite& sprite = world.Create("Sprite").AddComponent<FakeSprite>();
+        sprite.alpha = 0.0f;
+        Tween tween = FadeTo(sprite, 1.0f, duration).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+        for (int frame = 1; frame <= 600; ++frame) {
+            world.Frame();
+            const double elapsed = frame * world.step();  // created between frames: the first one steps
+            const int loop = int(std::floor((elapsed + 1e-6) / duration));
+            double t = (elapsed - loop * double(duration)) / duration;
+            if (loop % 2 == 1) t = 1.0 - t;
+            ASSERT_NEAR(sprite.alpha, t, 1e-4) << "duration " << duration << ", frame " << frame;
+        }
+        tween.Kill();
+    }
+}
