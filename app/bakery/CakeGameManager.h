@@ -1,21 +1,15 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Behaviour.h"
+#include "app/bakery/CakePaintStep.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
-namespace libs::paint {
-class PaintManager;
-}
 namespace YolBase::Core::Scripts {
 class GameSequenceHandler;
-}
-namespace YolBase::Core::GameTemplates::Coloring {
-class BrushSetter;
 }
 namespace YolBase::GameUtils::Scripts {
 class SpriteRendererGroup;
@@ -27,7 +21,7 @@ namespace Bakery {
 // the icing and hands the iced cake and the sticker-decorated object on through the sequence's
 // pool ("CompletedIcing", "DecorationCompleted"). Everything but the start step is bound by scene
 // data. The choices are class statics: they keep their last value for the whole run.
-class CakeGameManager : public engine::Behaviour {
+class CakeGameManager : public CakePaintStep {
 public:
     static inline int HeadIndex = 3;
     static inline int DressIndex = 0;
@@ -41,31 +35,18 @@ public:
     // Found at start: the driver among the parents (own object included) and the own group.
     engine::Ref<YolBase::Core::Scripts::GameSequenceHandler> gameSequenceHandler;
     engine::Ref<YolBase::GameUtils::Scripts::SpriteRendererGroup> spriteRendererGroup;
-    engine::Ref<libs::paint::PaintManager> currentPaintManager;
-    engine::Ref<YolBase::Core::GameTemplates::Coloring::BrushSetter> currentBrushSetter;
-    engine::Ref<engine::Sprite> currentSelectedSprite;
 
     void Start() override;
 
     // Each list's entry is active exactly when its sibling index equals the matching choice.
     void InitializeCake();
     void SelectSprite(engine::SpriteRenderer& renderer);
-    void GetSelectedSprite(engine::SpriteRenderer& renderer);
-    // Nothing before a GetSelectedSprite.
-    void SetSelectedSprite(engine::SpriteRenderer& renderer);
     // Takes "DecorationCompleted" under this object; the sprite-renderer group is left as it is.
     void LoadStickers();
     // Takes "CompletedIcing" under this object and refreshes the sprite-renderer group.
     void LoadIcing();
     // Puts icingObject under "CompletedIcing"; a taken key refuses and the object stays here.
     void SaveIcingObject();
-    void SetCurrentPaintManager(libs::paint::PaintManager* paintManager);
-    void SetCurrentBrushSetter(YolBase::Core::GameTemplates::Coloring::BrushSetter* brushSetter);
-    // The pattern from a sprite, a sprite renderer's sprite or a texture (a picture file bound in data).
-    void SetBrushTexture(engine::Object* source);
-    void ClearPaintedTexture();
-    void EnablePainting();
-    void DisablePainting();
 
     // The static choices as bindable setters.
     void set_HeadIndex(int value) { HeadIndex = value; }
