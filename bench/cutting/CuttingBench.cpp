@@ -1,12 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "app/scene3d/cutting/MathExtensions.h"
 #include "app/scene3d/cutting/MeshExtensions.h"
+#include "bench/NanosPerIteration.h"
 
 namespace {
 
@@ -16,18 +16,6 @@ using CuttingGame::Objects::MeshMaker;
 using engine::Vector2;
 using engine::Vector3;
 using engine::Vector4;
-
-template <class F>
-double NanosPerIteration(benchmark::State& state, F&& body) {
-    auto start = std::chrono::steady_clock::now();
-    int64_t runs = 0;
-    for (auto _ : state) {
-        body();
-        ++runs;
-    }
-    std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    return runs > 0 ? spent.count() / double(runs) : 0.0;
-}
 
 // A 500-point star: every other point pulled in, so half the corners are concave.
 std::vector<Vector2> Star() {
@@ -69,13 +57,13 @@ double classifyNanos = 0;
 
 void BM_PeerSignedAreaOfThePolygon(benchmark::State& state) {
     const auto polygon = Star();
-    areaNanos = NanosPerIteration(
+    areaNanos = bench::NanosPerIteration(
         state, [&] { benchmark::DoNotOptimize(MathExtensions::Geometry::GetPolygonSignedArea(polygon)); });
 }
 
 void BM_EarClipping500Points_LowerIsBetter(benchmark::State& state) {
     const auto polygon = Star();
-    const double ours = NanosPerIteration(state, [&] {
+    const double ours = bench::NanosPerIteration(state, [&] {
         auto triangles = MathExtensions::Geometry::TriangulateNonConvexPolygonAsync(polygon).Result();
         benchmark::DoNotOptimize(triangles.data());
     });
@@ -85,7 +73,7 @@ void BM_EarClipping500Points_LowerIsBetter(benchmark::State& state) {
 void BM_PeerClassifyEveryTriangleAgainstThePlane(benchmark::State& state) {
     const MeshMaker sphere = Sphere();
     const auto& triangles = sphere.Submeshes[0];
-    classifyNanos = NanosPerIteration(state, [&] {
+    classifyNanos = bench::NanosPerIteration(state, [&] {
         int positive = 0;
         for (size_t i = 0; i < triangles.size(); ++i)
             positive += BLADE.GetSide(sphere.Vertices[size_t(triangles[i])]) ? 1 : 0;
@@ -95,7 +83,7 @@ void BM_PeerClassifyEveryTriangleAgainstThePlane(benchmark::State& state) {
 
 void BM_PlaneCut20000Triangles_LowerIsBetter(benchmark::State& state) {
     const MeshMaker sphere = Sphere();
-    const double ours = NanosPerIteration(state, [&] {
+    const double ours = bench::NanosPerIteration(state, [&] {
         auto source = std::make_shared<MeshMaker>(sphere);
         auto pieces = MeshExtensions::CutTaskAsync(source, BLADE, 1).Result();
         benchmark::DoNotOptimize(pieces.first.get());
@@ -107,7 +95,7 @@ void BM_PlaneCut20000Triangles_LowerIsBetter(benchmark::State& state) {
 // a worker costs.
 void BM_PlaneCutBodyOnThisThread(benchmark::State& state) {
     const MeshMaker sphere = Sphere();
-    const double ours = NanosPerIteration(state, [&] {
+    const double ours = bench::NanosPerIteration(state, [&] {
         MeshMaker source = sphere;
         auto pieces = MeshExtensions::CutNow(source, BLADE, 1, {});
         benchmark::DoNotOptimize(pieces.first.get());

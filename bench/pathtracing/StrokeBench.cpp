@@ -3,12 +3,12 @@
 // Reported: ns per added point and smoothed_over_raw (lower is better).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <vector>
 
 #include "app/YolBase/GameTemplates/PathTracingGame/Scripts/StrokeLine.h"
+#include "bench/NanosPerIteration.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/testing/World.h"
@@ -24,23 +24,11 @@ std::vector<engine::Vector3> Wiggle(int count) {
     return points;
 }
 
-template <class F>
-double NanosPerIteration(benchmark::State& state, F&& body) {
-    auto start = std::chrono::steady_clock::now();
-    int64_t runs = 0;
-    for (auto _ : state) {
-        body();
-        ++runs;
-    }
-    std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    return runs > 0 ? spent.count() / double(runs) : 0.0;
-}
-
 void BM_RawPointsOnLine(benchmark::State& state) {
     engine::testing::World world;
     auto& line = world.Create("Line").AddComponent<engine::LineRenderer>();
     std::vector<engine::Vector3> points = Wiggle(int(state.range(0)));
-    rawNanos[state.range(0)] = NanosPerIteration(state, [&] {
+    rawNanos[state.range(0)] = bench::NanosPerIteration(state, [&] {
         points.push_back(points.back());
         line.SetPositions(points);
         points.pop_back();
@@ -53,7 +41,7 @@ void BM_AddPointResmoothsStroke_LowerIsBetter(benchmark::State& state) {
     auto& line = world.Create("Line").AddComponent<engine::LineRenderer>();
     std::vector<engine::Vector3> points = Wiggle(int(state.range(0)));
     float distance = 0.0f;
-    const double ours = NanosPerIteration(state, [&] {
+    const double ours = bench::NanosPerIteration(state, [&] {
         StrokeLine::AddPoint(points, distance, &line, points.back() + engine::Vector3(0.15f, 0.0f, 0.0f));
         points.pop_back();
         benchmark::DoNotOptimize(line.positionCount());

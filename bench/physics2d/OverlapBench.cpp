@@ -4,10 +4,10 @@
 
 #include <box2d/box2d.h>
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
+#include "bench/NanosPerIteration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/BoxCollider2D.h"
@@ -23,15 +23,6 @@ b2Vec2 PlaceOf(int index, int64_t round) {
     float phase = float(round) * 0.1f + float(index);
     return {float(index % 10) * 1.5f + 0.3f * std::cos(phase),
             float(index / 10) * 1.5f + 0.3f * std::sin(phase)};
-}
-
-template <class F>
-double TimePerRound(benchmark::State& state, F&& round) {
-    auto start = std::chrono::steady_clock::now();
-    int64_t rounds = 0;
-    for (auto _ : state) round(rounds++);
-    std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    return rounds > 0 ? spent.count() / double(rounds) : 0.0;
 }
 
 struct CountOverlaps : b2QueryCallback {
@@ -62,7 +53,7 @@ void BM_Box2DOverlapCircle100Moving(benchmark::State& state) {
     circle.m_radius = 2.0f;
     CountOverlaps query;
     query.probe = &circle;
-    peerNanos = TimePerRound(state, [&](int64_t round) {
+    peerNanos = bench::NanosPerIteration(state, [&](int64_t round) {
         for (int i = 0; i < COUNT; ++i) bodies[size_t(i)]->SetTransform(PlaceOf(i, round), 0.0f);
         query.found = 0;
         query.probeTransform.Set(b2Vec2(7, 7), 0);
@@ -82,7 +73,7 @@ void BM_Physics2DOverlapCircle100Moving(benchmark::State& state) {
         object.AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
         transforms.push_back(&object.transform());
     }
-    double nanos = TimePerRound(state, [&](int64_t round) {
+    double nanos = bench::NanosPerIteration(state, [&](int64_t round) {
         for (int i = 0; i < COUNT; ++i) {
             b2Vec2 p = PlaceOf(i, round);
             transforms[size_t(i)]->SetPosition({p.x, p.y, 0});
@@ -103,7 +94,7 @@ void BM_Physics2DOverlapCircle100Still(benchmark::State& state) {
         object.transform().SetPosition({p.x, p.y, 0});
         object.AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
     }
-    double nanos = TimePerRound(state, [&](int64_t) {
+    double nanos = bench::NanosPerIteration(state, [&](int64_t) {
         auto found = engine::Physics2D::OverlapCircleAll({7, 7}, 2.0f);
         benchmark::DoNotOptimize(found.data());
     });

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "app/tracing/Line.h"
 #include "app/tracing/TraceFiller.h"
 #include "app/tracing/TracePainter.h"
+#include "bench/NanosPerIteration.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/Sprite.h"
@@ -98,18 +98,6 @@ struct Scene {
     ~Scene() { engine::RenderPass::drawScreen = true; }
 };
 
-template <class F>
-double NanosPerIteration(benchmark::State& state, F&& body) {
-    auto start = std::chrono::steady_clock::now();
-    int64_t runs = 0;
-    for (auto _ : state) {
-        body();
-        ++runs;
-    }
-    std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    return runs > 0 ? spent.count() / double(runs) : 0.0;
-}
-
 void BM_PlainLoopStampsTheSameRuns(benchmark::State& state) {
     Scene scene;
     scene.filler->UpdateProgress(1.0f);
@@ -128,7 +116,7 @@ void BM_PlainLoopStampsTheSameRuns(benchmark::State& state) {
                 m = std::max(m, brush[size_t((y - y0) * BRUSH + (x - x0))]);
             }
     };
-    loopNanos = NanosPerIteration(state, [&] {
+    loopNanos = bench::NanosPerIteration(state, [&] {
         std::fill(mask.begin(), mask.end(), 0);
         for (const auto& run : runs)
             for (size_t i = 0; i + 1 < run.size(); ++i) {
@@ -143,7 +131,7 @@ void BM_PlainLoopStampsTheSameRuns(benchmark::State& state) {
 
 void BM_UpdateProgressRedrawsTheWholeShape_LowerIsBetter(benchmark::State& state) {
     Scene scene;
-    const double ours = NanosPerIteration(state, [&] {
+    const double ours = bench::NanosPerIteration(state, [&] {
         scene.filler->UpdateProgress(1.0f);
         scene.world.Frame();
         benchmark::DoNotOptimize(scene.painter->RenderTexture->image().Pixels8().data());

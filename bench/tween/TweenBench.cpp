@@ -2,9 +2,9 @@
 // 1,000 components moving their transforms by hand in Update (the peer, run first).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
+#include "bench/NanosPerIteration.h"
 #include "engine/base/Time.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -31,23 +31,11 @@ struct Mover : engine::Behaviour {
 
 double plainNanos = 0;
 
-template <class F>
-double NanosPerRound(benchmark::State& state, F&& frame) {
-    auto start = std::chrono::steady_clock::now();
-    int64_t rounds = 0;
-    for (auto _ : state) {
-        frame();
-        ++rounds;
-    }
-    std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    return rounds > 0 ? spent.count() / double(rounds) : 0.0;
-}
-
 void BM_PlainUpdateMovers(benchmark::State& state) {
     engine::testing::World world;
     for (int i = 0; i < CONCURRENT; ++i) world.Create("Mover").AddComponent<Mover>();
     world.Frame();
-    plainNanos = NanosPerRound(state, [&] { world.Frame(); });
+    plainNanos = bench::NanosPerIteration(state, [&] { world.Frame(); });
 }
 BENCHMARK(BM_PlainUpdateMovers)->Unit(benchmark::kMicrosecond);
 
@@ -61,7 +49,7 @@ void BM_TweenFrameWithChurn(benchmark::State& state) {
     for (int i = 0; i < CHURN; ++i) churned.push_back(&world.Create("Churned").transform());
     std::vector<Tween> previous;
     world.Frame();
-    const double nanos = NanosPerRound(state, [&] {
+    const double nanos = bench::NanosPerIteration(state, [&] {
         for (auto& tween : previous) tween.Kill();
         previous.clear();
         for (auto* transform : churned)
