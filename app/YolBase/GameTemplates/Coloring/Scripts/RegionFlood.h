@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/Texture2D.h"
+
 namespace YolBase::Core::GameTemplates::Coloring {
 
 // The flood fill both region finders share: a map with one int per pixel (1 = region pixel), one
@@ -12,6 +14,10 @@ class RegionFlood {
 public:
     RegionFlood() = default;
     RegionFlood(std::vector<int> map, int width, int height);
+    // The map of `texture`: 1 where `isRegion` (a test of one engine::Color32) holds.
+    template <class IsRegion>
+    RegionFlood(const engine::Texture2D& texture, IsRegion isRegion)
+        : RegionFlood(MapOf(texture.image(), isRegion), texture.width(), texture.height()) {}
 
     // Floods from a seed, which always joins (its map value and bit are not tested). A seed
     // outside the picture gives an empty region.
@@ -35,6 +41,18 @@ public:
     const std::vector<uint32_t>& visited() const { return visited_; }
 
 private:
+    template <class IsRegion>
+    static std::vector<int> MapOf(const engine::Image& image, IsRegion isRegion) {
+        std::vector<int> map(static_cast<size_t>(image.Width()) * image.Height(), 0);
+        for (int y = 0; y < image.Height(); ++y) {
+            for (int x = 0; x < image.Width(); ++x) {
+                map[static_cast<size_t>(x) + static_cast<size_t>(y) * image.Width()] =
+                    isRegion(image.GetPixelUnchecked(x, y)) ? 1 : 0;
+            }
+        }
+        return map;
+    }
+
     std::vector<int> map_;
     std::vector<uint32_t> visited_;
     std::vector<int> queue_;  // reused ring of the flood

@@ -10,12 +10,12 @@ namespace YolBase::Core::GameTemplates::Coloring {
 // Finds the regions of a multi-region picture: a pixel is a region pixel when its alpha byte is
 // above the threshold. The automatic scan runs in slices, one region per Step call, so the frame
 // loop can spread it over frames.
-class SplitTexture {
+class SplitTexture : private RegionFlood {
 public:
     SplitTexture(const engine::Texture2D& texture, int threshold);
 
     // Flood from a seed; the seed always joins (a seed outside the picture gives no pixel).
-    std::vector<int> Split(int startX, int startY) { return flood_.Flood(startX, startY); }
+    std::vector<int> Split(int startX, int startY) { return Flood(startX, startY); }
 
     // The automatic scan as an asynchronous operation polled by its caller: each Step finds at
     // most one more region of more than one pixel. IsDone turns true once the scan is through.
@@ -39,17 +39,13 @@ public:
     // The whole scan at once (tests and tools).
     std::vector<std::vector<int>> AutoSplit();
 
-    std::vector<int> GetNeighbors(int index) const { return flood_.GetNeighbors(index); }
-    bool IsValid(int index) const { return flood_.IsRegionPixel(index); }
-    bool IsVisited(int index) const { return flood_.IsVisited(index); }
-    void SetVisited(int index) { flood_.SetVisited(index); }
-    int GetIndex(int x, int y) const { return flood_.GetIndex(x, y); }
-    int GetBitmaskIndex(int x, int y) const { return flood_.GetBitmaskIndex(x, y); }
-    uint32_t GetBitmaskMask(int x, int y) const { return flood_.GetBitmaskMask(x, y); }
-
-private:
-    friend class AutoSplitOperation;
-    RegionFlood flood_;
+    bool IsValid(int index) const { return IsRegionPixel(index); }
+    using RegionFlood::GetBitmaskIndex;
+    using RegionFlood::GetBitmaskMask;
+    using RegionFlood::GetIndex;
+    using RegionFlood::GetNeighbors;
+    using RegionFlood::IsVisited;
+    using RegionFlood::SetVisited;
 };
 
 }  // namespace YolBase::Core::GameTemplates::Coloring
