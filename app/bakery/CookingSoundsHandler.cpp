@@ -1,11 +1,9 @@
 #include "app/bakery/CookingSoundsHandler.h"
 
-#include <nlohmann/json.hpp>
-
 #include "app/Zavrin/Modules/AudioHandler/AudioHandler.h"
+#include "app/extensions/JsonAssetFile.h"
 #include "engine/base/Log.h"
 #include "engine/data/AssetLoaders.h"
-#include "engine/platform/Files.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -69,16 +67,6 @@ private:
 };
 
 std::shared_ptr<engine::Object> LoadSounds(const std::string& path, const std::string&, std::string& error) {
-    auto text = engine::Files::ReadAllText(engine::data::AssetLoaders::FullPath(path));
-    if (!text) {
-        error = "cannot read " + path;
-        return nullptr;
-    }
-    nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        error = path + " is not a JSON object";
-        return nullptr;
-    }
     const auto* type = engine::reflect::TypeRegistry::Get().Of<Bakery::SoundsAsset>();
     if (!type) {
         error = "SoundsAsset is not registered";
@@ -87,12 +75,7 @@ std::shared_ptr<engine::Object> LoadSounds(const std::string& path, const std::s
     auto asset = std::make_shared<Bakery::SoundsAsset>();
     std::string warning;
     SoundsReadContext context(*asset, warning);
-    try {
-        engine::reflect::ReadFields(*type, asset.get(), asset.get(), document, context);
-    } catch (const std::exception& e) {
-        error = path + ": " + e.what();
-        return nullptr;
-    }
+    if (!Library::Extensions::ReadJsonAssetFields(path, *type, *asset, context, error)) return nullptr;
     if (!warning.empty()) engine::Log::Warning("SoundsAsset " + path + ": " + warning);
     asset->name = asset->audioClipName;
     return asset;

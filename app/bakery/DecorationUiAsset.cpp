@@ -3,11 +3,9 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "app/extensions/JsonAssetFile.h"
 #include "engine/base/Log.h"
 #include "engine/data/AssetLoaders.h"
-#include "engine/platform/Files.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -89,16 +87,6 @@ private:
 
 std::shared_ptr<engine::Object> LoadDecorationMenu(const std::string& path, const std::string&,
                                                    std::string& error) {
-    auto text = engine::Files::ReadAllText(engine::data::AssetLoaders::FullPath(path));
-    if (!text) {
-        error = "cannot read " + path;
-        return nullptr;
-    }
-    nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        error = path + " is not a JSON object";
-        return nullptr;
-    }
     const auto* type = engine::reflect::TypeRegistry::Get().Of<DecorationUiAsset>();
     if (!type) {
         error = "DecorationUiAsset is not registered";
@@ -107,12 +95,7 @@ std::shared_ptr<engine::Object> LoadDecorationMenu(const std::string& path, cons
     auto asset = std::make_shared<DecorationUiAsset>();
     std::string warning;
     DecorationReadContext context(warning);
-    try {
-        engine::reflect::ReadFields(*type, asset.get(), asset.get(), document, context);
-    } catch (const std::exception& e) {
-        error = path + ": " + e.what();
-        return nullptr;
-    }
+    if (!Library::Extensions::ReadJsonAssetFields(path, *type, *asset, context, error)) return nullptr;
     if (!warning.empty()) engine::Log::Warning("DecorationUiAsset " + path + ": " + warning);
     return asset;
 }

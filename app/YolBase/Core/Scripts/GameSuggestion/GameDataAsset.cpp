@@ -1,10 +1,8 @@
 #include "app/YolBase/Core/Scripts/GameSuggestion/GameDataAsset.h"
 
-#include <nlohmann/json.hpp>
-
+#include "app/extensions/JsonAssetFile.h"
 #include "engine/base/Log.h"
 #include "engine/data/AssetLoaders.h"
-#include "engine/platform/Files.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Sprite.h"
@@ -47,16 +45,6 @@ private:
 
 std::shared_ptr<engine::Object> LoadGameData(const std::string& path, const std::string&,
                                              std::string& error) {
-    auto text = engine::Files::ReadAllText(engine::data::AssetLoaders::FullPath(path));
-    if (!text) {
-        error = "cannot read " + path;
-        return nullptr;
-    }
-    nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        error = path + " is not a JSON object";
-        return nullptr;
-    }
     const auto* type = engine::reflect::TypeRegistry::Get().Of<GameDataAsset>();
     if (!type) {
         error = "GameDataAsset is not registered";
@@ -65,12 +53,7 @@ std::shared_ptr<engine::Object> LoadGameData(const std::string& path, const std:
     auto asset = std::make_shared<GameDataAsset>();
     std::string fieldError;
     GameDataReadContext context(*asset, fieldError);
-    try {
-        engine::reflect::ReadFields(*type, asset.get(), asset.get(), document, context);
-    } catch (const std::exception& e) {
-        error = path + ": " + e.what();
-        return nullptr;
-    }
+    if (!Library::Extensions::ReadJsonAssetFields(path, *type, *asset, context, error)) return nullptr;
     if (!fieldError.empty()) engine::Log::Warning("GameDataAsset " + path + ": " + fieldError);
     if (asset->Name.empty())
         engine::Log::Error("GameDataAsset " + path + " has no Name; it cannot be opened.");
