@@ -1,6 +1,5 @@
 #include "app/Zavrin/Modules/Ads/Scripts/IronSourceInterstitialAdViewer.h"
 
-#include "app/Zavrin/Modules/Ads/Scripts/MediationInterstitial.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "sdk/ads/AdSettings.h"
 
@@ -12,51 +11,24 @@ void IronSourceInterstitialAdViewer::Awake() {
 }
 
 void IronSourceInterstitialAdViewer::OnEnable() {
-    mediation::Subscribe(*this);
+    Subscribe();
 }
 void IronSourceInterstitialAdViewer::OnDisable() {
-    mediation::Unsubscribe(*this);
+    Unsubscribe();
 }
 void IronSourceInterstitialAdViewer::OnApplicationPause(bool paused) {
-    mediation::OnApplicationPause(paused);
+    ForwardApplicationPause(paused);
 }
 
 void IronSourceInterstitialAdViewer::InitializeIronSource() {
-    mediation::InitializeIronSource(*this);
-}
-void IronSourceInterstitialAdViewer::LoadInterstitialAd() {
-    mediation::LoadInterstitialAd(*this);
-}
-void IronSourceInterstitialAdViewer::ShowInterstitialAd() {
-    mediation::ShowInterstitialAd(*this);
-}
-bool IronSourceInterstitialAdViewer::IsInterstitialReady() const {
-    return mediation::IsInterstitialReady(*this);
-}
-void IronSourceInterstitialAdViewer::LoadBannerAd() {
-    mediation::LoadBannerAd();
-}
-void IronSourceInterstitialAdViewer::ShowBannerAd() {
-    mediation::ShowBannerAd();
-}
-void IronSourceInterstitialAdViewer::HideBannerAd() {
-    mediation::HideBannerAd();
-}
-void IronSourceInterstitialAdViewer::DestroyBannerAd() {
-    mediation::DestroyBannerAd();
+    StartNetwork();
 }
 
 ENGINE_REFLECT(IronSourceInterstitialAdViewer, "Zavrin.Modules.Ads.Scripts.IronSourceInterstitialAdViewer") {
     using T = IronSourceInterstitialAdViewer;
     type.Base<::InterstitialAdViewer>();
-    type.Field("_appKey", &T::_appKey);
+    T::Reflect(type);
     type.Method("InitializeIronSource", &T::InitializeIronSource);
-    type.Method("LoadInterstitialAd", &T::LoadInterstitialAd);
-    type.Method("ShowInterstitialAd", &T::ShowInterstitialAd);
-    type.Method("LoadBannerAd", &T::LoadBannerAd);
-    type.Method("ShowBannerAd", &T::ShowBannerAd);
-    type.Method("HideBannerAd", &T::HideBannerAd);
-    type.Method("DestroyBannerAd", &T::DestroyBannerAd);
 }
 
 }  // namespace Zavrin::Modules::Ads::Scripts

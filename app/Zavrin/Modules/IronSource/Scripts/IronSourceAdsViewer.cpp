@@ -1,12 +1,9 @@
 #include "app/Zavrin/Modules/IronSource/Scripts/IronSourceAdsViewer.h"
 
-#include "app/Zavrin/Modules/Ads/Scripts/MediationInterstitial.h"
 #include "engine/base/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace Zavrin::Modules::IronSource::Scripts {
-
-namespace mediation = Zavrin::Modules::Ads::Scripts::mediation;
 
 void IronSourceAdsViewer::OnCreate() {
     if (Instance() && Instance() != this) {
@@ -20,52 +17,25 @@ void IronSourceAdsViewer::OnCreate() {
 }
 
 void IronSourceAdsViewer::OnEnable() {
-    if (!_duplicate) mediation::Subscribe(*this);
+    if (!_duplicate) Subscribe();
 }
 void IronSourceAdsViewer::OnDisable() {
-    mediation::Unsubscribe(*this);
+    Unsubscribe();
 }
 void IronSourceAdsViewer::OnApplicationPause(bool paused) {
-    if (!_duplicate) mediation::OnApplicationPause(paused);
+    if (!_duplicate) ForwardApplicationPause(paused);
 }
 
 void IronSourceAdsViewer::InitializeIronSource(const std::string& appKey) {
     _appKey = appKey;
-    mediation::InitializeIronSource(*this);
-}
-void IronSourceAdsViewer::LoadInterstitialAd() {
-    mediation::LoadInterstitialAd(*this);
-}
-void IronSourceAdsViewer::ShowInterstitialAd() {
-    mediation::ShowInterstitialAd(*this);
-}
-bool IronSourceAdsViewer::IsInterstitialReady() const {
-    return mediation::IsInterstitialReady(*this);
-}
-void IronSourceAdsViewer::LoadBannerAd() {
-    mediation::LoadBannerAd();
-}
-void IronSourceAdsViewer::ShowBannerAd() {
-    mediation::ShowBannerAd();
-}
-void IronSourceAdsViewer::HideBannerAd() {
-    mediation::HideBannerAd();
-}
-void IronSourceAdsViewer::DestroyBannerAd() {
-    mediation::DestroyBannerAd();
+    StartNetwork();
 }
 
 ENGINE_REFLECT(IronSourceAdsViewer, "Zavrin.Modules.IronSource.Scripts.IronSourceAdsViewer") {
     using T = IronSourceAdsViewer;
     type.Base<engine::Behaviour>();
-    type.Field("_appKey", &T::_appKey);
+    T::Reflect(type);
     type.Method("InitializeIronSource", &T::InitializeIronSource);
-    type.Method("LoadInterstitialAd", &T::LoadInterstitialAd);
-    type.Method("ShowInterstitialAd", &T::ShowInterstitialAd);
-    type.Method("LoadBannerAd", &T::LoadBannerAd);
-    type.Method("ShowBannerAd", &T::ShowBannerAd);
-    type.Method("HideBannerAd", &T::HideBannerAd);
-    type.Method("DestroyBannerAd", &T::DestroyBannerAd);
 }
 
 }  // namespace Zavrin::Modules::IronSource::Scripts
