@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/YolBase/GameTemplates/Coloring/Scripts/BrushSetter.h"
 #include "app/bakery/CakeStepHelpers.h"
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
@@ -10,7 +9,6 @@
 #include "engine/base/Statics.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "libs/paint/PaintManager.h"
 
 namespace Bakery {
 
@@ -112,30 +110,13 @@ void BakeryEducationalGameManager::EnableDogsBoxInsideParent(engine::Transform& 
     EnableChildAt(parent, DogCakeIndex);
 }
 
-void BakeryEducationalGameManager::SetCurrentPaintManager(libs::paint::PaintManager* paintManager) {
-    currentPaintManager = paintManager;
-}
-
-void BakeryEducationalGameManager::SetCurrentBrushSetter(
-    YolBase::Core::GameTemplates::Coloring::BrushSetter* brushSetter) {
-    currentBrushSetter = brushSetter;
-}
-
-void BakeryEducationalGameManager::SetBrushTexture(engine::Object* source) {
-    helpers::SetBrushTexture(currentBrushSetter.get(), source);
-}
-
-void BakeryEducationalGameManager::ClearPaintedTexture() {
-    helpers::ClearPaintedTexture(currentPaintManager.get());
-}
-
 ENGINE_REFLECT(Childs, "Bakery.Childs") {
     type.Field("childs", &Childs::childs);
 }
 
 ENGINE_REFLECT(BakeryEducationalGameManager, "Bakery.BakeryEducationalGameManager") {
     using T = BakeryEducationalGameManager;
-    type.Base<engine::Behaviour>();
+    type.Base<CakePaintStep>();
     type.Field("PandaCakeList", &T::PandaCakeList);
     type.Field("DogCakeList", &T::DogCakeList);
     type.Field("CakeSprites", &T::CakeSprites);
@@ -146,8 +127,6 @@ ENGINE_REFLECT(BakeryEducationalGameManager, "Bakery.BakeryEducationalGameManage
     type.Field("IncorrectSelectionOfPandasCake", &T::IncorrectSelectionOfPandasCake);
     type.Field("CorrectSelectionOfDogsCake", &T::CorrectSelectionOfDogsCake);
     type.Field("IncorrectSelectionOfDogsCake", &T::IncorrectSelectionOfDogsCake);
-    type.Field("currentPaintManager", &T::currentPaintManager);
-    type.Field("currentBrushSetter", &T::currentBrushSetter);
     type.Method("InitializeCake", &T::InitializeCake);
     type.Method("RandomizedCakeIndex", &T::RandomizedCakeIndex);
     type.Method("PandasCakeSelection", &T::PandasCakeSelection);
@@ -159,10 +138,6 @@ ENGINE_REFLECT(BakeryEducationalGameManager, "Bakery.BakeryEducationalGameManage
     type.Method("SetDogSelectedCakeSpatulaSprite", &T::SetDogSelectedCakeSpatulaSprite);
     type.Method("EnablePandasBoxInsideParent", &T::EnablePandasBoxInsideParent);
     type.Method("EnableDogsBoxInsideParent", &T::EnableDogsBoxInsideParent);
-    type.Method("SetCurrentPaintManager", &T::SetCurrentPaintManager);
-    type.Method("SetCurrentBrushSetter", &T::SetCurrentBrushSetter);
-    type.Method("SetBrushTexture", &T::SetBrushTexture);
-    type.Method("ClearPaintedTexture", &T::ClearPaintedTexture);
     type.Method("set_PandaCakeIndex", &T::set_PandaCakeIndex);
     type.Method("set_DogCakeIndex", &T::set_DogCakeIndex);
 }

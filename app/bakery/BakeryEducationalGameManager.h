@@ -1,27 +1,20 @@
 #pragma once
 #include <vector>
 
+#include "app/bakery/CakePaintStep.h"
 #include "app/bakery/Childs.h"
-#include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/event/Event.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
-namespace libs::paint {
-class PaintManager;
-}
-namespace YolBase::Core::GameTemplates::Coloring {
-class BrushSetter;
-}
-
 namespace Bakery {
 
 // The order step: a panda and a dog each order one of four cakes (two different ones); the child
 // picks, colours and boxes them. Indexes into the sprite arrays and box parents are checked: one
 // outside raises engine::ArgumentOutOfRangeError (logged by the entry point) and changes nothing.
-class BakeryEducationalGameManager : public engine::Behaviour {
+class BakeryEducationalGameManager : public CakePaintStep {
 public:
     static constexpr int CAKE_COUNT = 4;
     static inline int PandaCakeIndex = 0;
@@ -38,8 +31,6 @@ public:
     engine::Event<> IncorrectSelectionOfPandasCake;
     engine::Event<> CorrectSelectionOfDogsCake;
     engine::Event<> IncorrectSelectionOfDogsCake;
-    engine::Ref<libs::paint::PaintManager> currentPaintManager;
-    engine::Ref<YolBase::Core::GameTemplates::Coloring::BrushSetter> currentBrushSetter;
 
     // Logs "Started Setting Sprites"; the ordered cakes by sibling index, then the Childs records
     // by array position.
@@ -56,11 +47,6 @@ public:
     // Child i of `parent` is active exactly when i is the ordered cake's index.
     void EnablePandasBoxInsideParent(engine::Transform& parent);
     void EnableDogsBoxInsideParent(engine::Transform& parent);
-    void SetCurrentPaintManager(libs::paint::PaintManager* paintManager);
-    void SetCurrentBrushSetter(YolBase::Core::GameTemplates::Coloring::BrushSetter* brushSetter);
-    // The pattern from a sprite, a sprite renderer's sprite or a texture (a picture file bound in data).
-    void SetBrushTexture(engine::Object* source);
-    void ClearPaintedTexture();
 
     void set_PandaCakeIndex(int value) { PandaCakeIndex = value; }
     void set_DogCakeIndex(int value) { DogCakeIndex = value; }
