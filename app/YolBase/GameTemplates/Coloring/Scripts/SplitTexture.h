@@ -40,12 +40,8 @@ public:
     std::vector<std::vector<int>> AutoSplit();
 
     bool IsValid(int index) const { return IsRegionPixel(index); }
-    using RegionFlood::GetBitmaskIndex;
-    using RegionFlood::GetBitmaskMask;
-    using RegionFlood::GetIndex;
-    using RegionFlood::GetNeighbors;
-    using RegionFlood::IsVisited;
-    using RegionFlood::SetVisited;
+    using RegionFlood::GetBitmaskIndex, RegionFlood::GetBitmaskMask, RegionFlood::GetIndex,
+        RegionFlood::GetNeighbors, RegionFlood::IsVisited, RegionFlood::SetVisited;
 };
 
 }  // namespace YolBase::Core::GameTemplates::Coloring
