@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/data/AssetLoaders.h"
+#include "engine/data/TemplateAsset.h"
 #include "engine/platform/Files.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -80,6 +81,10 @@ public:
         auto asset = engine::data::AssetLoaders::Load(path, wanted, error);
         if (!asset) return nullptr;
         owner_._heldAssets.push_back(asset);
+        // A template stands for its root object.
+        if (auto* templ = dynamic_cast<engine::data::TemplateAsset*>(asset.get());
+            templ && (wanted == typeid(engine::GameObject) || wanted == typeid(engine::Object)))
+            return &templ->root();
         return asset.get();
     }
     void UnknownField(const std::string& typeName, const std::string& field) override {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -8,6 +12,7 @@
 #include "app/scene3d/cutting/MovingParent.h"
 #include "engine/base/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/data/AssetLoaders.h"
 #include "engine/testing/World.h"
 
 namespace {
@@ -94,6 +99,36 @@ TEST(ItemSpawner, the_probability_roll_table) {
         EXPECT_LE(stars, c.most) << c.chance;
         EXPECT_EQ(stars + s.Children("Apple"), 400) << c.chance;
     }
+}
+
+TEST(ItemContainer, a_container_file_loads_its_templates_and_a_bad_entry_fails_the_load) {
+    engine::testing::World world;
+    std::string saved = engine::data::AssetLoaders::dataRoot();
+    auto root = std::filesystem::temp_directory_path() / ("items_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    auto write = [&root](const std::string& name, const std::string& text) {
+        std::ofstream(root / name) << text;
+    };
+    write("apple.template", R"({"name": "Apple", "components": []})");
+    write("good.items",
+          R"({"ItemTemplates": [{"asset": "apple.template"}], "ProbabilityItemTemplates": []})");
+    write("bad.items", R"({"ItemTemplates": [{"asset": "missing.template"}]})");
+    write("broken.items", "{");
+    engine::data::AssetLoaders::SetDataRoot(root.string());
+    std::string error;
+    auto good = std::dynamic_pointer_cast<ItemContainer>(
+        engine::data::AssetLoaders::Load("good.items", typeid(ItemContainer), error));
+    ASSERT_NE(good, nullptr) << error;
+    ASSERT_EQ(good->ItemTemplates.size(), 1u);
+    EXPECT_EQ(good->ItemTemplates[0]->name, "apple");
+    for (const char* file : {"bad.items", "broken.items", "none.items"}) {
+        error.clear();
+        EXPECT_EQ(engine::data::AssetLoaders::Load(file, typeid(ItemContainer), error), nullptr) << file;
+        EXPECT_FALSE(error.empty()) << file;
+    }
+    engine::data::AssetLoaders::SetDataRoot(saved);
+    engine::data::AssetLoaders::ClearCache();
+    std::filesystem::remove_all(root);
 }
 
 TEST(CuttingSoundManager, a_missing_clip_list_or_source_is_logged) {
