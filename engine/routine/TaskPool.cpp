@@ -31,7 +31,10 @@ public:
             if (!stopping_) {
                 StartLocked(0);
                 queue_.push_back(std::move(job));
-                changed_.notify_one();
+                // Each idle worker (woken or not yet) takes one job; a worker waiting on a task
+                // helps only with jobs beyond those.
+                if (idle_ > 0) work_.notify_one();
+                if (helping_ > 0 && queue_.size() > size_t(idle_)) helpers_.notify_one();
                 return;
             }
         }
@@ -52,7 +55,8 @@ public:
             workers.swap(workers_);
             dropped.swap(queue_);
         }
-        changed_.notify_all();
+        work_.notify_all();
+        helpers_.notify_all();
         // Canceling may schedule continuations; Schedule cancels those too while stopping.
         for (auto& job : dropped) job.state->TryComplete(TaskStatus::Canceled);
         for (auto& worker : workers) worker.join();
@@ -68,10 +72,14 @@ public:
         return static_cast<int>(workers_.size());
     }
 
-    // Wakes workers blocked in WaitHelping so they re-check the task they wait on.
+    // Wakes workers blocked in WaitHelping so they re-check the task they wait on; idle workers
+    // have nothing to re-check and sleep on.
     void NotifyCompletion() {
-        { std::lock_guard lock(mutex_); }
-        changed_.notify_all();
+        {
+            std::lock_guard lock(mutex_);
+            if (helping_ == 0) return;
+        }
+        helpers_.notify_all();
     }
 
     // A worker's blocking wait: runs queued jobs until `done` holds or the deadline passes.
@@ -89,11 +97,14 @@ public:
                 continue;
             }
             auto ready = [&] { return done() || !queue_.empty() || stopping_; };
-            if (deadline) {
-                if (!changed_.wait_until(lock, *deadline, ready)) return done();
-            } else {
-                changed_.wait(lock, ready);
-            }
+            ++helping_;
+            bool woken = true;
+            if (deadline)
+                woken = helpers_.wait_until(lock, *deadline, ready);
+            else
+                helpers_.wait(lock, ready);
+            --helping_;
+            if (!woken) return done();
             if (stopping_ && queue_.empty() && !done()) {
                 // The pool is going away; fall back to a plain wait on the task.
                 return false;
@@ -113,7 +124,9 @@ private:
         onWorker = true;
         std::unique_lock lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            ++idle_;
+            work_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            --idle_;
             if (stopping_) return;
             Job job = std::move(queue_.front());
             queue_.pop_front();
@@ -125,7 +138,11 @@ private:
     }
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // Idle workers wait on `work_`, workers blocked on a task in WaitHelping on `helpers_`.
+    std::condition_variable work_;
+    std::condition_variable helpers_;
+    int idle_ = 0;
+    int helping_ = 0;
     std::deque<Job> queue_;
     std::vector<std::thread> workers_;
     bool stopping_ = false;
