@@ -8,6 +8,11 @@ namespace CuttingGame::Extensions {
 using engine::Vector2;
 
 namespace {
+// ThrowIfCancellationRequested without a call for a token that can never fire.
+inline void Check(const engine::CancellationToken& token) {
+    if (token.CanBeCanceled()) token.ThrowIfCancellationRequested();
+}
+
 // The angle between a and b in degrees, signed by their cross product (0 counts as +).
 float SignedAngle(Vector2 a, Vector2 b) {
     float root = std::sqrt(a.sqrMagnitude() * b.sqrMagnitude());
@@ -67,7 +72,7 @@ std::vector<int> MathExtensions::Geometry::TriangulateNonConvexPolygon(
         cancellationToken.ThrowIfCancellationRequested();
         if (working.empty()) continue;
         for (size_t j = 0; j < working.size(); ++j) {
-            cancellationToken.ThrowIfCancellationRequested();
+            Check(cancellationToken);
             size_t size = working.size();
             int prev = working[j];
             int mid = working[(j + 1) % size];
@@ -85,7 +90,7 @@ std::vector<int> MathExtensions::Geometry::TriangulateNonConvexPolygon(
             bool empty = true;
             for (int w : working) {
                 if (w == prev || w == mid || w == next) continue;
-                cancellationToken.ThrowIfCancellationRequested();
+                Check(cancellationToken);
                 Vector2 point = polygon[size_t(w)];
                 if (point.x < low.x - pad || point.x > high.x + pad || point.y < low.y - pad ||
                     point.y > high.y + pad)

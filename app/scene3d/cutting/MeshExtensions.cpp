@@ -61,9 +61,15 @@ inline void Check(const engine::CancellationToken& token) {
     if (token.CanBeCanceled()) token.ThrowIfCancellationRequested();
 }
 
-// A side's extraction gets a worker of its own only when it is big enough to pay for the hand-off
-// while the cut's worker extracts the other side; below that the cut's worker does both.
-constexpr size_t OWN_TASK_INDICES = size_t(1) << 17;
+// MeshMaker::AddValues, inlined for the cut's inner loop.
+inline int Append(MeshMaker& mesh, Vector3 vertex, Vector2 uv, Vector3 normal, Vector4 tangent) {
+    int index = int(mesh.Vertices.size());
+    mesh.Vertices.push_back(vertex);
+    mesh.Uvs.push_back(uv);
+    mesh.Normals.push_back(normal);
+    mesh.Tangents.push_back(tangent);
+    return index;
+}
 
 // The cut point on edge from -> to: every attribute interpolated by where the plane crosses it.
 void AddCutPoint(const MeshMaker& mesh, MeshMaker& points, int from, int to, const engine::Plane& blade) {
@@ -157,28 +163,92 @@ MeshMakerPair MeshExtensions::CutNow(MeshMaker& source, engine::Plane blade, int
                                      const engine::CancellationToken& cancellationToken) {
     cancellationToken.ThrowIfCancellationRequested();
     Vector3 n = blade.normal;
-    std::vector<std::vector<int>> leftSubmeshes;
-    std::vector<std::vector<int>> rightSubmeshes;
-    leftSubmeshes.reserve(source.Submeshes.size());
-    rightSubmeshes.reserve(source.Submeshes.size());
-    // Cut points gather here and join the source after the pass, so the pass reads the source's
-    // lists while they stay where they are; their indices follow the source's vertices.
-    MeshMaker cutPoints;
-    const int firstCutPoint = int(source.Vertices.size());
-    const Vector3* positions = source.Vertices.data();
-    const size_t positionCount = source.Vertices.size();
-    auto side = [&](int index) {
-        if (size_t(index) >= positionCount) source.VertexAt(index);  // throws
-        return blade.GetSide(positions[size_t(index)]);
+    const size_t vertexCount = source.Vertices.size();
+    const size_t submeshCount = source.Submeshes.size();
+
+    // Every source vertex lies on one side, so it goes to one piece only: one side flag and one
+    // piece index per vertex serve both pieces.
+    std::vector<unsigned char> positive(vertexCount);
+    for (size_t v = 0; v < vertexCount; ++v) positive[v] = blade.GetSide(source.Vertices[v]) ? 1 : 0;
+    auto side = [&](int index) -> bool {
+        if (size_t(index) >= vertexCount) source.VertexAt(index);  // throws
+        return positive[size_t(index)] != 0;
     };
-    for (size_t s = 0; s < source.Submeshes.size(); ++s) {
+
+    // A first look at every triangle sizes the pieces' lists, so none of them grows while filled.
+    std::vector<size_t> leftIndices(submeshCount), rightIndices(submeshCount);
+    size_t splits = 0, positives = 0;
+    for (size_t s = 0; s < submeshCount; ++s) {
         Check(cancellationToken);
-        // Cut points go to `cutPoints`, so the index lists stay untouched while they are read.
         const std::vector<int>& triangles = source.Submeshes[s];
-        auto& left = leftSubmeshes.emplace_back();
-        auto& right = rightSubmeshes.emplace_back();
-        left.reserve(triangles.size());
-        right.reserve(triangles.size());
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            int sum = int(side(triangles[i])) + int(side(triangles[i + 1])) + int(side(triangles[i + 2]));
+            if (sum == 3) {
+                rightIndices[s] += 3;
+            } else if (sum == 0) {
+                leftIndices[s] += 3;
+            } else {
+                ++splits;
+                // The lone vertex's side gets one triangle, the other side two.
+                (sum == 2 ? leftIndices : rightIndices)[s] += 3;
+                (sum == 2 ? rightIndices : leftIndices)[s] += 6;
+            }
+        }
+    }
+    for (unsigned char p : positive) positives += p;
+
+    // Each cut point is new to both pieces; a polygon of m points caps with 3 (m - 2) corners and
+    // a chain has about one point per split.
+    const size_t newVertices = 2 * splits + 3 * splits + 8;
+    auto leftSide = std::make_shared<MeshMaker>();
+    auto rightSide = std::make_shared<MeshMaker>();
+    for (auto* piece : {leftSide.get(), rightSide.get()}) {
+        size_t room = (piece == rightSide.get() ? positives : vertexCount - positives) + newVertices;
+        piece->Vertices.reserve(room);
+        piece->Uvs.reserve(room);
+        piece->Normals.reserve(room);
+        piece->Tangents.reserve(room);
+        piece->Submeshes.resize(submeshCount);
+    }
+    for (size_t s = 0; s < submeshCount; ++s) {
+        leftSide->Submeshes[s].resize(leftIndices[s]);
+        rightSide->Submeshes[s].resize(rightIndices[s]);
+    }
+
+    // The pieces are built as the triangles are sorted: a vertex joins its piece where it is first
+    // used, in the order the sides' index lists would list it.
+    const bool complete = source.Uvs.size() >= vertexCount && source.Normals.size() >= vertexCount &&
+                          source.Tangents.size() >= vertexCount;
+    std::vector<int> mapped(vertexCount, -1);
+    auto firstUse = [&](MeshMaker& piece, int index) {
+        size_t at = size_t(index);
+        int slot = complete ? Append(piece, source.Vertices[at], source.Uvs[at], source.Normals[at],
+                                     source.Tangents[at])
+                            : Append(piece, source.Vertices[at], source.UvAt(index), source.NormalAt(index),
+                                     source.TangentAt(index));
+        mapped[at] = slot;
+        return slot;
+    };
+    auto map = [&](MeshMaker& piece, int index) {
+        int slot = mapped[size_t(index)];
+        return slot >= 0 ? slot : firstUse(piece, index);
+    };
+    MeshMaker cutPoints;
+    cutPoints.Vertices.reserve(2 * splits);
+    cutPoints.Uvs.reserve(2 * splits);
+    cutPoints.Normals.reserve(2 * splits);
+    cutPoints.Tangents.reserve(2 * splits);
+    // Appends cut point `at` to `piece`.
+    auto addCutPoint = [&](MeshMaker& piece, size_t at) {
+        return Append(piece, cutPoints.Vertices[at], cutPoints.Uvs[at], cutPoints.Normals[at],
+                      cutPoints.Tangents[at]);
+    };
+    for (size_t s = 0; s < submeshCount; ++s) {
+        Check(cancellationToken);
+        const std::vector<int>& triangles = source.Submeshes[s];
+        // The lists have their final sizes: the triangles are written in place.
+        int* left = leftSide->Submeshes[s].data();
+        int* right = rightSide->Submeshes[s].data();
         for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
             Check(cancellationToken);
             int i0 = triangles[i], i1 = triangles[i + 1], i2 = triangles[i + 2];
@@ -186,11 +256,17 @@ MeshMakerPair MeshExtensions::CutNow(MeshMaker& source, engine::Plane blade, int
             bool s1 = side(i1);
             bool s2 = side(i2);
             if (s0 && s1 && s2) {
-                right.insert(right.end(), {i0, i1, i2});
+                right[0] = map(*rightSide, i0);
+                right[1] = map(*rightSide, i1);
+                right[2] = map(*rightSide, i2);
+                right += 3;
                 continue;
             }
             if (!s0 && !s1 && !s2) {
-                left.insert(left.end(), {i0, i1, i2});
+                left[0] = map(*leftSide, i0);
+                left[1] = map(*leftSide, i1);
+                left[2] = map(*leftSide, i2);
+                left += 3;
                 continue;
             }
             int lone, a, b;
@@ -201,16 +277,34 @@ MeshMakerPair MeshExtensions::CutNow(MeshMaker& source, engine::Plane blade, int
                 lone = i2, a = i0, b = i1, lonePositive = s2;
             else
                 lone = i1, a = i2, b = i0, lonePositive = s1;
-            int x1 = firstCutPoint + int(cutPoints.Vertices.size());
+            MeshMaker& lonePiece = lonePositive ? *rightSide : *leftSide;
+            MeshMaker& otherPiece = lonePositive ? *leftSide : *rightSide;
+            int*& loneSide = lonePositive ? right : left;
+            int*& otherSide = lonePositive ? left : right;
+            // (L, X1, X2) on the lone vertex's side, (X1, A, B, B, X2, X1) on the other.
+            int l = map(lonePiece, lone);
+            size_t x1 = cutPoints.Vertices.size();
             AddCutPoint(source, cutPoints, lone, a, blade);
-            int x2 = x1 + 1;
             AddCutPoint(source, cutPoints, lone, b, blade);
-            auto& loneSide = lonePositive ? right : left;
-            auto& otherSide = lonePositive ? left : right;
-            loneSide.insert(loneSide.end(), {lone, x1, x2});
-            otherSide.insert(otherSide.end(), {x1, a, b, b, x2, x1});
+            loneSide[0] = l;
+            loneSide[1] = addCutPoint(lonePiece, x1);
+            loneSide[2] = addCutPoint(lonePiece, x1 + 1);
+            loneSide += 3;
+            int x1Other = addCutPoint(otherPiece, x1);
+            int ma = map(otherPiece, a), mb = map(otherPiece, b);
+            int x2Other = addCutPoint(otherPiece, x1 + 1);
+            otherSide[0] = x1Other;
+            otherSide[1] = ma;
+            otherSide[2] = mb;
+            otherSide[3] = mb;
+            otherSide[4] = x2Other;
+            otherSide[5] = x1Other;
+            otherSide += 6;
         }
     }
+    // A piece's submesh list ends at its last submesh that received a triangle.
+    for (auto* piece : {leftSide.get(), rightSide.get()})
+        while (!piece->Submeshes.empty() && piece->Submeshes.back().empty()) piece->Submeshes.pop_back();
     source.Add(cutPoints, cancellationToken);
 
     auto polygons = ChainPolygons(cutPoints.Vertices, cancellationToken);
@@ -254,32 +348,6 @@ MeshMakerPair MeshExtensions::CutNow(MeshMaker& source, engine::Plane blade, int
         }
     }
 
-    // Each side is extracted with room for the cap. A big right side goes to a worker of its own
-    // while this one takes the left; it reads `source` and `rightSubmeshes`, so it is waited for
-    // before they can go.
-    const size_t spare = capMesh->Vertices.size();
-    size_t indices = 0;
-    for (const auto& list : rightSubmeshes) indices += list.size();
-    cancellationToken.ThrowIfCancellationRequested();
-    std::shared_ptr<MeshMaker> leftSide, rightSide;
-    if (indices >= OWN_TASK_INDICES) {
-        auto rightTask = engine::TaskPool::Run(
-            [&source, &rightSubmeshes, cancellationToken, spare] {
-                return source.ExtractSubmeshesNow(rightSubmeshes, cancellationToken, spare);
-            },
-            cancellationToken);
-        try {
-            leftSide = source.ExtractSubmeshesNow(leftSubmeshes, cancellationToken, spare);
-        } catch (...) {
-            rightTask.Wait();
-            throw;
-        }
-        rightSide = rightTask.Result();
-    } else {
-        leftSide = source.ExtractSubmeshesNow(leftSubmeshes, cancellationToken, spare);
-        cancellationToken.ThrowIfCancellationRequested();
-        rightSide = source.ExtractSubmeshesNow(rightSubmeshes, cancellationToken, spare);
-    }
     // The merges and the flip are small and strictly one after another: this worker does them,
     // checking the token where each would have been awaited.
     cancellationToken.ThrowIfCancellationRequested();

@@ -11,6 +11,11 @@ using engine::Vector3;
 using engine::Vector4;
 
 namespace {
+// ThrowIfCancellationRequested without a call for a token that can never fire.
+inline void Check(const engine::CancellationToken& token) {
+    if (token.CanBeCanceled()) token.ThrowIfCancellationRequested();
+}
+
 template <class T>
 const T& Checked(const std::vector<T>& list, int index, const char* what) {
     if (index < 0 || size_t(index) >= list.size())
@@ -78,7 +83,7 @@ std::shared_ptr<MeshMaker> MeshMaker::ExtractSubmeshesNow(const std::vector<std:
     order.reserve(std::min(total, Vertices.size()));
     for (const auto& list : submeshes) {
         for (int index : list) {
-            cancellationToken.ThrowIfCancellationRequested();
+            Check(cancellationToken);
             if (index < 0 || size_t(index) >= Vertices.size()) VertexAt(index);  // throws
             int& slot = mapped[size_t(index)];
             if (slot >= 0) continue;
@@ -113,7 +118,7 @@ std::shared_ptr<MeshMaker> MeshMaker::ExtractSubmeshesNow(const std::vector<std:
         auto& out = mesh->Submeshes[j];
         out.reserve(list.size() - list.size() % 3);
         for (size_t i = 0; i + 2 < list.size(); i += 3) {
-            cancellationToken.ThrowIfCancellationRequested();
+            Check(cancellationToken);
             out.push_back(mapped[size_t(list[i])]);
             out.push_back(mapped[size_t(list[i + 1])]);
             out.push_back(mapped[size_t(list[i + 2])]);
