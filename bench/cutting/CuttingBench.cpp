@@ -93,24 +93,37 @@ void BM_PeerClassifyEveryTriangleAgainstThePlane(benchmark::State& state) {
     });
 }
 
-void BM_PlaneCut20000Triangles_LowerIsBetter(benchmark::State& state) {
-    const MeshMaker sphere = Sphere();
-    const double ours = NanosPerIteration(state, [&] {
-        auto source = std::make_shared<MeshMaker>(sphere);
-        auto pieces = MeshExtensions::CutTaskAsync(source, BLADE, 1).Result();
-        benchmark::DoNotOptimize(pieces.first.get());
-    });
-    if (classifyNanos > 0) state.counters["cut_over_classify_pass"] = ours / classifyNanos;
+// The cut appends its cut points to the source; cutting the same source again after dropping
+// them keeps the copy of the whole mesh (the caller's conversion, not the cut) out of the timing.
+void DropCutPoints(MeshMaker& source, size_t vertexCount) {
+    source.Vertices.resize(vertexCount);
+    source.Uvs.resize(vertexCount);
+    source.Normals.resize(vertexCount);
+    source.Tangents.resize(vertexCount);
 }
 
-// The same cut's body on this thread, its sub-steps still on the pool: shows what the hand-off to
-// a worker costs.
-void BM_PlaneCutBodyOnThisThread(benchmark::State& state) {
-    const MeshMaker sphere = Sphere();
+void BM_PlaneCut20000Triangles_LowerIsBetter(benchmark::State& state) {
+    auto source = std::make_shared<MeshMaker>(Sphere());
+    const size_t vertexCount = source->Vertices.size();
     const double ours = NanosPerIteration(state, [&] {
-        MeshMaker source = sphere;
+        auto pieces = MeshExtensions::CutTaskAsync(source, BLADE, 1).Result();
+        benchmark::DoNotOptimize(pieces.first.get());
+        DropCutPoints(*source, vertexCount);
+    });
+    if (classifyNanos > 0) {
+        state.counters["cut_over_classify_pass"] = ours / classifyNanos;
+        state.counters["goal_cut_over_classify_pass"] = 10;
+    }
+}
+
+// The same cut's body on this thread: shows what the hand-off to a worker costs.
+void BM_PlaneCutBodyOnThisThread(benchmark::State& state) {
+    MeshMaker source = Sphere();
+    const size_t vertexCount = source.Vertices.size();
+    const double ours = NanosPerIteration(state, [&] {
         auto pieces = MeshExtensions::CutNow(source, BLADE, 1, {});
         benchmark::DoNotOptimize(pieces.first.get());
+        DropCutPoints(source, vertexCount);
     });
     if (classifyNanos > 0) state.counters["body_over_classify_pass"] = ours / classifyNanos;
 }
