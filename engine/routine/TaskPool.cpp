@@ -31,10 +31,10 @@ public:
             if (!stopping_) {
                 StartLocked(0);
                 queue_.push_back(std::move(job));
-                // Each idle worker (woken or not yet) takes one job; a worker waiting on a task
-                // helps only with jobs beyond those.
-                if (idle_ > 0) work_.notify_one();
-                if (helping_ > 0 && queue_.size() > size_t(idle_)) helpers_.notify_one();
+                // Each woken worker takes one job; a worker waiting on a task helps only with jobs
+                // that no woken worker is coming for.
+                WakeIdleLocked();
+                if (helping_ > 0 && queue_.size() > woken_) helpers_.notify_one();
                 return;
             }
         }
@@ -54,8 +54,8 @@ public:
             stopping_ = true;
             workers.swap(workers_);
             dropped.swap(queue_);
+            while (!idle_.empty()) WakeIdleLocked();
         }
-        work_.notify_all();
         helpers_.notify_all();
         // Canceling may schedule continuations; Schedule cancels those too while stopping.
         for (auto& job : dropped) job.state->TryComplete(TaskStatus::Canceled);
@@ -124,10 +124,15 @@ private:
         onWorker = true;
         std::unique_lock lock(mutex_);
         for (;;) {
-            ++idle_;
-            work_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            --idle_;
+            if (queue_.empty() && !stopping_) {
+                Sleeper me;
+                idle_.push_back(&me);
+                me.wake.wait(lock, [&] { return me.woken; });
+                --woken_;
+            }
             if (stopping_) return;
+            // A worker waiting on a task may have taken the job first.
+            if (queue_.empty()) continue;
             Job job = std::move(queue_.front());
             queue_.pop_front();
             lock.unlock();
@@ -138,10 +143,24 @@ private:
     }
 
     std::mutex mutex_;
-    // Idle workers wait on `work_`, workers blocked on a task in WaitHelping on `helpers_`.
-    std::condition_variable work_;
+    // An idle worker sleeps on its own condition. The one that went idle last is woken first:
+    // its core is the likeliest to still be its own and its caches warm.
+    struct Sleeper {
+        std::condition_variable wake;
+        bool woken = false;
+    };
+    void WakeIdleLocked() {
+        if (idle_.empty()) return;
+        Sleeper* last = idle_.back();
+        idle_.pop_back();
+        last->woken = true;
+        ++woken_;
+        last->wake.notify_one();
+    }
+    std::vector<Sleeper*> idle_;
+    size_t woken_ = 0;  // woken from idle_ and not yet running
+    // Workers blocked on a task in WaitHelping.
     std::condition_variable helpers_;
-    int idle_ = 0;
     int helping_ = 0;
     std::deque<Job> queue_;
     std::vector<std::thread> workers_;
