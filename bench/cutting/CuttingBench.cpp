@@ -128,10 +128,17 @@ void BM_PlaneCutBodyOnThisThread(benchmark::State& state) {
     if (classifyNanos > 0) state.counters["body_over_classify_pass"] = ours / classifyNanos;
 }
 
+// What handing work to a worker and waiting for it costs by itself.
+void BM_EmptyWorkerTaskRoundTrip(benchmark::State& state) {
+    const double ours = NanosPerIteration(state, [] { engine::TaskPool::Run([] {}).Wait(); });
+    if (classifyNanos > 0) state.counters["round_trip_over_classify_pass"] = ours / classifyNanos;
+}
+
 BENCHMARK(BM_PeerSignedAreaOfThePolygon)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EarClipping500Points_LowerIsBetter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeerClassifyEveryTriangleAgainstThePlane)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlaneCut20000Triangles_LowerIsBetter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlaneCutBodyOnThisThread)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyWorkerTaskRoundTrip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
