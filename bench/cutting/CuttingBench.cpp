@@ -116,6 +116,20 @@ void BM_PlaneCut20000Triangles_LowerIsBetter(benchmark::State& state) {
     }
 }
 
+// As the blade cuts: with a token that cancels after a delay (the blade's 5 s; an hour here, so
+// that it outlasts the run), so every check also reads the clock.
+void BM_PlaneCutWithTheBladesTimedToken(benchmark::State& state) {
+    auto source = std::make_shared<MeshMaker>(Sphere());
+    const size_t vertexCount = source->Vertices.size();
+    engine::CancellationTokenSource timeout(3600 * 1000);
+    const double ours = NanosPerIteration(state, [&] {
+        auto pieces = MeshExtensions::CutTaskAsync(source, BLADE, 1, timeout.Token()).Result();
+        benchmark::DoNotOptimize(pieces.first.get());
+        DropCutPoints(*source, vertexCount);
+    });
+    if (classifyNanos > 0) state.counters["cut_over_classify_pass"] = ours / classifyNanos;
+}
+
 // The same cut's body on this thread: shows what the hand-off to a worker costs.
 void BM_PlaneCutBodyOnThisThread(benchmark::State& state) {
     MeshMaker source = Sphere();
@@ -138,6 +152,7 @@ BENCHMARK(BM_PeerSignedAreaOfThePolygon)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EarClipping500Points_LowerIsBetter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeerClassifyEveryTriangleAgainstThePlane)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlaneCut20000Triangles_LowerIsBetter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaneCutWithTheBladesTimedToken)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlaneCutBodyOnThisThread)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptyWorkerTaskRoundTrip)->Unit(benchmark::kMicrosecond);
 
