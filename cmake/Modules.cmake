@@ -64,20 +64,19 @@ function(bakery_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE BAKERY_SOURCE_DIR="${BAKERY_ROOT}")
   # Worlds load from the assembled data folder.
-  if(TARGET demo_data)
-    add_dependencies(${T_NAME} demo_data)
-  endif()
+  add_dependencies(${T_NAME} demo_data)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "BAKERY_SOURCE_DIR=${BAKERY_ROOT}")
 endfunction()
 
 # Links the given modules into an executable, skipping any that another given module already
-# brings in: the linker would otherwise see one whole archive twice.
+# brings in: the linker would otherwise see one whole archive twice. A name that is no module
+# stops the configure.
 function(bakery_link_top_modules target)
-  set(present)
-  foreach(module ${ARGN})
-    if(TARGET ${module})
-      list(APPEND present ${module})
+  set(present ${ARGN})
+  foreach(module ${present})
+    if(NOT TARGET ${module})
+      message(FATAL_ERROR "${target} links ${module}, which is no module")
     endif()
   endforeach()
   # Modules reached through another present module, followed through their link interfaces.

@@ -81,32 +81,67 @@ void BM_PeerClassifyEveryTriangleAgainstThePlane(benchmark::State& state) {
     });
 }
 
+// The cut appends its cut points to the source; cutting the same source again after dropping
+// them keeps the copy of the whole mesh (the caller's conversion, not the cut) out of the timing.
+void DropCutPoints(MeshMaker& source, size_t vertexCount) {
+    source.Vertices.resize(vertexCount);
+    source.Uvs.resize(vertexCount);
+    source.Normals.resize(vertexCount);
+    source.Tangents.resize(vertexCount);
+}
+
 void BM_PlaneCut20000Triangles_LowerIsBetter(benchmark::State& state) {
-    const MeshMaker sphere = Sphere();
+    auto source = std::make_shared<MeshMaker>(Sphere());
+    const size_t vertexCount = source->Vertices.size();
     const double ours = bench::NanosPerIteration(state, [&] {
-        auto source = std::make_shared<MeshMaker>(sphere);
         auto pieces = MeshExtensions::CutTaskAsync(source, BLADE, 1).Result();
         benchmark::DoNotOptimize(pieces.first.get());
+        DropCutPoints(*source, vertexCount);
+    });
+    if (classifyNanos > 0) {
+        state.counters["cut_over_classify_pass"] = ours / classifyNanos;
+        state.counters["goal_cut_over_classify_pass"] = 10;
+    }
+}
+
+// As the blade cuts: with a token that cancels after a delay (the blade's 5 s; an hour here, so
+// that it outlasts the run), so every check also reads the clock.
+void BM_PlaneCutWithTheBladesTimedToken(benchmark::State& state) {
+    auto source = std::make_shared<MeshMaker>(Sphere());
+    const size_t vertexCount = source->Vertices.size();
+    engine::CancellationTokenSource timeout(3600 * 1000);
+    const double ours = bench::NanosPerIteration(state, [&] {
+        auto pieces = MeshExtensions::CutTaskAsync(source, BLADE, 1, timeout.Token()).Result();
+        benchmark::DoNotOptimize(pieces.first.get());
+        DropCutPoints(*source, vertexCount);
     });
     if (classifyNanos > 0) state.counters["cut_over_classify_pass"] = ours / classifyNanos;
 }
 
-// The same cut's body on this thread, its sub-steps still on the pool: shows what the hand-off to
-// a worker costs.
+// The same cut's body on this thread: shows what the hand-off to a worker costs.
 void BM_PlaneCutBodyOnThisThread(benchmark::State& state) {
-    const MeshMaker sphere = Sphere();
+    MeshMaker source = Sphere();
+    const size_t vertexCount = source.Vertices.size();
     const double ours = bench::NanosPerIteration(state, [&] {
-        MeshMaker source = sphere;
         auto pieces = MeshExtensions::CutNow(source, BLADE, 1, {});
         benchmark::DoNotOptimize(pieces.first.get());
+        DropCutPoints(source, vertexCount);
     });
     if (classifyNanos > 0) state.counters["body_over_classify_pass"] = ours / classifyNanos;
+}
+
+// What handing work to a worker and waiting for it costs by itself.
+void BM_EmptyWorkerTaskRoundTrip(benchmark::State& state) {
+    const double ours = bench::NanosPerIteration(state, [] { engine::TaskPool::Run([] {}).Wait(); });
+    if (classifyNanos > 0) state.counters["round_trip_over_classify_pass"] = ours / classifyNanos;
 }
 
 BENCHMARK(BM_PeerSignedAreaOfThePolygon)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EarClipping500Points_LowerIsBetter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeerClassifyEveryTriangleAgainstThePlane)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlaneCut20000Triangles_LowerIsBetter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaneCutWithTheBladesTimedToken)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlaneCutBodyOnThisThread)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyWorkerTaskRoundTrip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

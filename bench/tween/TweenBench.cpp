@@ -1,5 +1,6 @@
 // One frame with 1,000 concurrent tweens plus 100 started and 100 killed, against one frame of
-// 1,000 components moving their transforms by hand in Update (the peer, run first).
+// components making the same moves by hand in Update (the peer, run first): 1,000 yoyo moves and
+// the 100 scales the churned tweens make in their first frame.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -29,11 +30,25 @@ struct Mover : engine::Behaviour {
     }
 };
 
+// A churned tween by hand: a fresh half-second OutBack scale to 2 every frame, which in its first
+// frame writes where it starts from.
+struct Scaler : engine::Behaviour {
+    float elapsed = 0.0f;  // restarted every frame
+    void Update() override {
+        const float u = elapsed / 0.5f - 1.0f;
+        const float s = 1.70158f;
+        const float eased = u * u * ((s + 1.0f) * u + s) + 1.0f;
+        const engine::Vector3 start = transform().localScale();
+        transform().SetLocalScale(engine::Vector3::LerpUnclamped(start, {2, 2, 2}, eased));
+    }
+};
+
 double plainNanos = 0;
 
 void BM_PlainUpdateMovers(benchmark::State& state) {
     engine::testing::World world;
     for (int i = 0; i < CONCURRENT; ++i) world.Create("Mover").AddComponent<Mover>();
+    for (int i = 0; i < CHURN; ++i) world.Create("Scaler").AddComponent<Scaler>();
     world.Frame();
     plainNanos = bench::NanosPerIteration(state, [&] { world.Frame(); });
 }

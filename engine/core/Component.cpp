@@ -1,10 +1,24 @@
 #include "engine/core/Component.h"
 
+#include "engine/base/SizePools.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
+
+void* Component::operator new(std::size_t size) {
+    return PoolAllocate(size);
+}
+void* Component::operator new(std::size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+}
+void Component::operator delete(void* pointer, std::size_t size) noexcept {
+    PoolFree(pointer, size);
+}
+void Component::operator delete(void* pointer, std::size_t, std::align_val_t alignment) noexcept {
+    ::operator delete(pointer, alignment);
+}
 
 Component::Component() = default;
 Component::~Component() = default;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,14 @@ class Component : public Object {
 public:
     Component();
     ~Component() override;
+
+    // Components come from pools by size: the frame walks them in creation order, and neighbours
+    // in memory are what keeps that walk in the cache. (Sanitizer builds use the plain heap, so
+    // use-after-free is still caught.)
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* pointer, std::size_t size) noexcept;
+    static void operator delete(void* pointer, std::size_t size, std::align_val_t alignment) noexcept;
 
     GameObject& gameObject() const;
     Transform& transform() const;

@@ -68,7 +68,6 @@ namespace {
 // Never restarts, so a component kept from an earlier run cannot share a serial with a new one.
 uint64_t lastSerial = 0;
 
-constexpr size_t PREFETCH_AHEAD = 16;
 constexpr uint8_t HOOK_BITS[] = {1, 2, 4};  // Component::HOOK_UPDATE, HOOK_LATE_UPDATE, HOOK_FIXED_UPDATE
 }  // namespace
 
@@ -124,37 +123,33 @@ void Runtime::SyncHookLists(Component& component) {
     }
 }
 
-std::vector<Runtime::HookEntry>::iterator Runtime::FindSerial(std::vector<HookEntry>& entries,
-                                                              uint64_t serial) {
-    return std::lower_bound(entries.begin(), entries.end(), serial,
-                            [](const HookEntry& entry, uint64_t key) { return entry.serial < key; });
+size_t Runtime::HookList::Find(uint64_t serial) const {
+    return size_t(std::lower_bound(serials.begin(), serials.end(), serial) - serials.begin());
 }
 
 void Runtime::InsertInHookList(HookList& list, Component& component) {
-    auto& entries = list.entries;
-    if (entries.empty() || entries.back().serial < component.serial_) {
-        entries.push_back({component.serial_, &component});
+    if (list.serials.empty() || list.serials.back() < component.serial_) {
+        list.components.push_back(&component);
+        list.serials.push_back(component.serial_);
         return;
     }
-    auto at = FindSerial(entries, component.serial_);
-    if (at != entries.end() && at->serial == component.serial_) {
-        if (!at->component) --list.holes;
-        at->component = &component;
+    const size_t at = list.Find(component.serial_);
+    if (at < list.serials.size() && list.serials[at] == component.serial_) {
+        if (!list.components[at]) --list.holes;
+        list.components[at] = &component;
         return;
     }
-    const size_t index = size_t(at - entries.begin());
-    entries.insert(at, {component.serial_, &component});
-    // A walk under way goes on from the same entry: one joining behind it waits for the next walk,
-    // one joining ahead of it is called in this one.
-    for (size_t* cursor : list.cursors) {
-        if (index <= *cursor) ++*cursor;
-    }
+    list.components.insert(list.components.begin() + ptrdiff_t(at), &component);
+    list.serials.insert(list.serials.begin() + ptrdiff_t(at), component.serial_);
+    // A walk under way finds its entry again by serial: one joining behind it waits for the next
+    // walk, one joining ahead of it is called in this one.
+    ++list.shifts;
 }
 
 void Runtime::RemoveFromHookList(HookList& list, Component& component) {
-    auto at = FindSerial(list.entries, component.serial_);
-    if (at == list.entries.end() || at->component != &component) return;
-    at->component = nullptr;
+    const size_t at = list.Find(component.serial_);
+    if (at == list.serials.size() || list.components[at] != &component) return;
+    list.components[at] = nullptr;
     ++list.holes;
 }
 
@@ -413,29 +408,39 @@ void Runtime::RunPendingStarts() {
 
 template <void (Component::*Hook)()>
 void Runtime::WalkHookList(HookList& list, const char* context) {
-    auto& entries = list.entries;
-    if (list.cursors.empty() && list.holes > 0 && list.holes * 8 >= entries.size()) {
-        std::erase_if(entries, [](const HookEntry& entry) { return entry.component == nullptr; });
+    auto& components = list.components;
+    if (list.walks == 0 && list.holes > 0 && list.holes * 8 >= components.size()) {
+        size_t kept = 0;
+        for (size_t i = 0; i < components.size(); ++i) {
+            if (!components[i]) continue;
+            components[kept] = components[i];
+            list.serials[kept] = list.serials[i];
+            ++kept;
+        }
+        components.resize(kept);
+        list.serials.resize(kept);
         list.holes = 0;
     }
     // The list changes under the walk (a hook enables, disables or destroys): entries are read by
-    // index every step, and an insertion ahead of the cursor moves the cursor with it.
-    size_t cursor = 0;
-    list.cursors.push_back(&cursor);
-    for (; cursor < entries.size(); ++cursor) {
-        // Components lie scattered on the heap: fetching a few ahead (the head with its vtable
-        // pointer, and where a behaviour's own fields begin) hides most of the misses.
-        if (cursor + PREFETCH_AHEAD < entries.size()) {
-            if (const char* ahead =
-                    reinterpret_cast<const char*>(entries[cursor + PREFETCH_AHEAD].component)) {
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + sizeof(Behaviour));
-            }
+    // index every step, leaving only blanks an entry, appending keeps the others in place, and
+    // after an insertion before the end the walk finds its entry again by serial. The index stays
+    // in a register, so the steady walk is a load and a call per component.
+    struct Depth {
+        int& walks;
+        explicit Depth(int& count) : walks(++count) {}
+        ~Depth() { --walks; }
+    } depth(list.walks);
+    uint64_t shifts = list.shifts;
+    for (size_t index = 0; index < components.size(); ++index) {
+        Component* component = components[index];
+        if (!component) continue;
+        const uint64_t serial = component->serial_;  // read first: the hook may destroy it
+        Guarded(context, component, [&] { (component->*Hook)(); });
+        if (list.shifts != shifts) [[unlikely]] {
+            shifts = list.shifts;
+            index = list.Find(serial);
         }
-        Component* component = entries[cursor].component;
-        if (component) Guarded(context, component, [&] { (component->*Hook)(); });
     }
-    list.cursors.pop_back();
 }
 
 void Runtime::RunFixedUpdate() {

@@ -87,18 +87,17 @@ private:
     void ReleaseTree(GameObject& object);
     // A dense list per frame hook, sorted by registration serial. Leaving a list leaves a hole
     // (a null component that keeps its serial, so the order holds and a return reuses it); holes
-    // are swept out between walks.
-    struct HookEntry {
-        uint64_t serial;
-        Component* component;
-    };
+    // are swept out between walks. The serials sit apart, so a walk reads only the pointers.
     struct HookList {
-        std::vector<HookEntry> entries;
+        std::vector<Component*> components;
+        std::vector<uint64_t> serials;  // components[i]'s serial, ascending
         size_t holes = 0;
-        std::vector<size_t*> cursors;  // the entry each walk under way is calling (walks may nest)
+        int walks = 0;        // walks under way (they may nest); no sweep while any is
+        uint64_t shifts = 0;  // counts insertions before the end, which move entries under a walk
+        // The first index whose serial is not below `serial`.
+        size_t Find(uint64_t serial) const;
     };
     enum HookSlot { SLOT_UPDATE, SLOT_LATE_UPDATE, SLOT_FIXED_UPDATE, SLOT_COUNT };
-    static std::vector<HookEntry>::iterator FindSerial(std::vector<HookEntry>& entries, uint64_t serial);
     void InsertInHookList(HookList& list, Component& component);
     void RemoveFromHookList(HookList& list, Component& component);
     template <void (Component::*Hook)()>

@@ -33,7 +33,8 @@ public:
     // Movement since the previous frame, in pixels.
     Vector2 delta;
     Vector2 pressPosition;
-    // Scroll wheel movement this frame (no device feeds it yet).
+    // Scroll wheel movement this frame. The input module never sets it (one finger has no wheel),
+    // so it reads zero unless a caller fills it.
     Vector2 scrollDelta;
 
     RaycastResult pointerCurrentRaycast;

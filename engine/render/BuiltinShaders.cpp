@@ -102,7 +102,8 @@ bool LineFill(const FragmentInput& in, const ShaderProperties& p, const ShaderCo
 }
 
 bool UVScroll(const FragmentInput& in, const ShaderProperties& p, const ShaderContext& context, Color& out) {
-    const Vector4 speed = p.GetVector(Id().speed);
+    // A plain float speed (a belt's) scrolls along u.
+    const Vector4 speed = p.GetVector(Id().speed, Vector4(p.GetFloat(Id().speed, 0.0f), 0.0f, 0.0f, 0.0f));
     const Vector2 uv{in.uv.x + speed.x * context.time, in.uv.y + speed.y * context.time};
     out = Mul(Mul(Tex(p, Id().mainTex, in, uv), in.color), p.GetColor(Id().color));
     return true;

@@ -19,7 +19,7 @@ namespace engine {
 //       is _MainTex alpha x vertex alpha x _Color alpha. Draw it with BlendMode::Opaque.
 //   "Custom/TraceMask": _MainTex where _MaskTex.r is high (alpha times smoothstep 0.4..0.6 of r)
 //   "Custom/LineFill": _MainTex repeated _Tiling times along uv.x, discarding uv.x < -_FillingValue
-//   "Custom/UVScroll": _MainTex at uv + _Speed.xy x context time, x vertex colour x _Color
+//   "Custom/UVScroll": _MainTex at uv + _Speed.xy x context time (a float _Speed: along u), x vertex colour x _Color
 //   "Custom/Shine": the sprite colour plus a diagonal band of _ShineColor (added, weighted by its alpha)
 //       centred at _ShineLocation (0 bottom-left corner .. 1 top-right), _ShineWidth (0.1) wide
 //   "Custom/Blur": the background blurred over _BlurIntensity pixels, tinted by _Color, masked by

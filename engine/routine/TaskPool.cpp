@@ -31,7 +31,10 @@ public:
             if (!stopping_) {
                 StartLocked(0);
                 queue_.push_back(std::move(job));
-                changed_.notify_one();
+                // Each woken worker takes one job; a worker waiting on a task helps only with jobs
+                // that no woken worker is coming for.
+                WakeIdleLocked();
+                if (helping_ > 0 && queue_.size() > woken_) helpers_.notify_one();
                 return;
             }
         }
@@ -51,8 +54,9 @@ public:
             stopping_ = true;
             workers.swap(workers_);
             dropped.swap(queue_);
+            while (!idle_.empty()) WakeIdleLocked();
         }
-        changed_.notify_all();
+        helpers_.notify_all();
         // Canceling may schedule continuations; Schedule cancels those too while stopping.
         for (auto& job : dropped) job.state->TryComplete(TaskStatus::Canceled);
         for (auto& worker : workers) worker.join();
@@ -68,10 +72,14 @@ public:
         return static_cast<int>(workers_.size());
     }
 
-    // Wakes workers blocked in WaitHelping so they re-check the task they wait on.
+    // Wakes workers blocked in WaitHelping so they re-check the task they wait on; idle workers
+    // have nothing to re-check and sleep on.
     void NotifyCompletion() {
-        { std::lock_guard lock(mutex_); }
-        changed_.notify_all();
+        {
+            std::lock_guard lock(mutex_);
+            if (helping_ == 0) return;
+        }
+        helpers_.notify_all();
     }
 
     // A worker's blocking wait: runs queued jobs until `done` holds or the deadline passes.
@@ -89,11 +97,14 @@ public:
                 continue;
             }
             auto ready = [&] { return done() || !queue_.empty() || stopping_; };
-            if (deadline) {
-                if (!changed_.wait_until(lock, *deadline, ready)) return done();
-            } else {
-                changed_.wait(lock, ready);
-            }
+            ++helping_;
+            bool woken = true;
+            if (deadline)
+                woken = helpers_.wait_until(lock, *deadline, ready);
+            else
+                helpers_.wait(lock, ready);
+            --helping_;
+            if (!woken) return done();
             if (stopping_ && queue_.empty() && !done()) {
                 // The pool is going away; fall back to a plain wait on the task.
                 return false;
@@ -113,8 +124,15 @@ private:
         onWorker = true;
         std::unique_lock lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty() && !stopping_) {
+                Sleeper me;
+                idle_.push_back(&me);
+                me.wake.wait(lock, [&] { return me.woken; });
+                --woken_;
+            }
             if (stopping_) return;
+            // A worker waiting on a task may have taken the job first.
+            if (queue_.empty()) continue;
             Job job = std::move(queue_.front());
             queue_.pop_front();
             lock.unlock();
@@ -125,7 +143,25 @@ private:
     }
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // An idle worker sleeps on its own condition. The one that went idle last is woken first:
+    // its core is the likeliest to still be its own and its caches warm.
+    struct Sleeper {
+        std::condition_variable wake;
+        bool woken = false;
+    };
+    void WakeIdleLocked() {
+        if (idle_.empty()) return;
+        Sleeper* last = idle_.back();
+        idle_.pop_back();
+        last->woken = true;
+        ++woken_;
+        last->wake.notify_one();
+    }
+    std::vector<Sleeper*> idle_;
+    size_t woken_ = 0;  // woken from idle_ and not yet running
+    // Workers blocked on a task in WaitHelping.
+    std::condition_variable helpers_;
+    int helping_ = 0;
     std::deque<Job> queue_;
     std::vector<std::thread> workers_;
     bool stopping_ = false;

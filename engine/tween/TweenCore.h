@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/SizePools.h"
 #include "engine/base/Time.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -31,6 +32,10 @@ struct SequenceItem {
 // time, or of real time for real-time tweens.
 class TweenCore {
 public:
+    // Pooled: tweens are made and killed by the hundred, and the frame walks them in order.
+    static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* pointer, std::size_t size) noexcept { PoolFree(pointer, size); }
+
     uint64_t id = 0;
     bool isSequence = false;
     TweenCore* parent = nullptr;  // the sequence that owns this tween, if any

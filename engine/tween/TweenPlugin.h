@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+
+#include "engine/base/SizePools.h"
 
 namespace engine::tween::detail {
 
@@ -8,6 +11,9 @@ namespace engine::tween::detail {
 class TweenPlugin {
 public:
     virtual ~TweenPlugin() = default;
+    // Pooled like the tweens that own them.
+    static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* pointer, std::size_t size) noexcept { PoolFree(pointer, size); }
     // Reads the start value (when the tween starts, after its delay); `relative` makes the end
     // value an offset from that start.
     virtual void Capture(bool relative) = 0;

@@ -115,12 +115,7 @@ void Blade::CutSteps(engine::GameObject& target, engine::CancellationToken cance
         if (found != _specialItemsDictionary.end()) found->second->Invoke();
         if (!targetRef) return;
     }
-    if (_previousTaskCancel) _previousTaskCancel->Cancel();
-    auto* linked = new engine::CancellationTokenSource(
-        engine::CancellationTokenSource::CreateLinkedTokenSource(cancellationToken));
-    delete _previousTaskCancel;
-    _previousTaskCancel = linked;
-    engine::CancellationToken token = linked->Token();
+    engine::CancellationToken token = ReplaceCancelSource(cancellationToken);
     token.ThrowIfCancellationRequested();
 
     auto* renderer = target.GetComponent<engine::MeshRenderer>();
@@ -128,37 +123,14 @@ void Blade::CutSteps(engine::GameObject& target, engine::CancellationToken cance
     if (!renderer || !filter || !filter->sharedMesh())
         throw std::runtime_error("the target has no mesh to cut");
     std::vector<engine::Material*> materials = renderer->sharedMaterials();
-    auto at = std::find(materials.begin(), materials.end(), CapMaterial.get());
-    int capIndex = int(at - materials.begin());
-    if (at == materials.end()) materials.push_back(CapMaterial.get());
+    int capIndex = CapIndexIn(materials);
+    auto [left, right] = CuttingGame::Extensions::MeshExtensions::Cut(
+        *filter->sharedMesh(), PlaneIn(target.transform()), capIndex, token);
 
-    engine::Transform& own = target.transform();
-    Vector3 normal = own.InverseTransformDirection(transform().right());
-    Vector3 point = own.InverseTransformPoint(transform().position());
-    engine::Plane plane(normal, point);
-    auto [left, right] =
-        CuttingGame::Extensions::MeshExtensions::Cut(*filter->sharedMesh(), plane, capIndex, token);
-
-    target.name = "LeftSide";
-    filter->SetSharedMesh(left.get());
-    renderer->SetSharedMaterials(materials);
-
-    engine::GameObject& rightSide = engine::GameObject::Create("RightSide");
-    auto& rightFilter = rightSide.AddComponent<engine::MeshFilter>();
-    auto& rightRenderer = rightSide.AddComponent<engine::MeshRenderer>();
-    rightSide.transform().SetPositionAndRotation(own.position(), own.rotation());
-    rightSide.transform().SetLocalScale(own.localScale());
-    rightSide.transform().SetParent(own.parent(), true);
-    rightFilter.SetSharedMesh(right.get());
-    rightRenderer.SetSharedMaterials(materials);
-
-    if (auto* collider = target.GetComponent<engine::Collider>()) engine::Object::DestroyImmediate(collider);
-    auto& leftCollider = target.AddComponent<engine::MeshCollider>();
-    leftCollider.SetConvex(true);
-    leftCollider.SetMesh(left->vertices(), left->triangles());
-
+    engine::GameObject& rightSide = ShowPieces(target, left, right, materials);
     auto& rightCollider = rightSide.AddComponent<engine::MeshCollider>();
-    if (!rightFilter.sharedMesh()) {
+    auto* rightFilter = rightSide.GetComponent<engine::MeshFilter>();
+    if (!rightFilter || !rightFilter->sharedMesh()) {
         engine::Log::Info("Mesh filter or shared mesh is missing!");
     } else {
         // 2102 indices is the largest right piece that still gets a convex collider and a body.
@@ -176,6 +148,86 @@ void Blade::CutSteps(engine::GameObject& target, engine::CancellationToken cance
     OnItemCut.Invoke();
 }
 
+engine::CancellationToken Blade::ReplaceCancelSource(engine::CancellationToken cancellationToken) {
+    if (_previousTaskCancel) _previousTaskCancel->Cancel();
+    auto* linked = new engine::CancellationTokenSource(
+        engine::CancellationTokenSource::CreateLinkedTokenSource(cancellationToken));
+    delete _previousTaskCancel;
+    _previousTaskCancel = linked;
+    return linked->Token();
+}
+
+int Blade::CapIndexIn(std::vector<engine::Material*>& materials) const {
+    auto at = std::find(materials.begin(), materials.end(), CapMaterial.get());
+    int capIndex = int(at - materials.begin());
+    if (at == materials.end()) materials.push_back(CapMaterial.get());
+    return capIndex;
+}
+
+engine::Plane Blade::PlaneIn(const engine::Transform& target) const {
+    return engine::Plane(target.InverseTransformDirection(transform().right()),
+                         target.InverseTransformPoint(transform().position()));
+}
+
+engine::GameObject& Blade::ShowPieces(engine::GameObject& target, const std::shared_ptr<engine::Mesh>& left,
+                                      const std::shared_ptr<engine::Mesh>& right,
+                                      const std::vector<engine::Material*>& materials) {
+    engine::Transform& own = target.transform();
+    target.name = "LeftSide";
+    if (auto* filter = target.GetComponent<engine::MeshFilter>()) filter->SetSharedMesh(left.get());
+    if (auto* renderer = target.GetComponent<engine::MeshRenderer>()) renderer->SetSharedMaterials(materials);
+
+    engine::GameObject& rightSide = engine::GameObject::Create("RightSide");
+    auto& rightFilter = rightSide.AddComponent<engine::MeshFilter>();
+    auto& rightRenderer = rightSide.AddComponent<engine::MeshRenderer>();
+    rightSide.transform().SetPositionAndRotation(own.position(), own.rotation());
+    rightSide.transform().SetLocalScale(own.localScale());
+    rightSide.transform().SetParent(own.parent(), true);
+    rightFilter.SetSharedMesh(right.get());
+    rightRenderer.SetSharedMaterials(materials);
+
+    if (auto* collider = target.GetComponent<engine::Collider>()) engine::Object::DestroyImmediate(collider);
+    auto& leftCollider = target.AddComponent<engine::MeshCollider>();
+    leftCollider.SetConvex(true);
+    leftCollider.SetMesh(left->vertices(), left->triangles());
+    // The pieces' meshes are owned by the scene objects from here on.
+    keptMeshes_.push_back(left);
+    keptMeshes_.push_back(right);
+    return rightSide;
+}
+
+engine::Routine Blade::CutAndNotify(engine::Ref<engine::GameObject> target,
+                                    engine::CancellationToken cancellationToken) {
+    if (!target) co_return;
+    engine::CancellationToken token = ReplaceCancelSource(cancellationToken);
+    auto* renderer = target->GetComponent<engine::MeshRenderer>();
+    auto* filter = target->GetComponent<engine::MeshFilter>();
+    if (!renderer || !filter || !filter->sharedMesh()) {
+        engine::Log::Error("Blade: the target has no mesh to cut");
+        co_return;
+    }
+    std::vector<engine::Material*> materials = renderer->sharedMaterials();
+    int capIndex = CapIndexIn(materials);
+    auto source = std::make_shared<const engine::Mesh>(*filter->sharedMesh());
+    auto done = [this, target, materials](std::shared_ptr<engine::Mesh> left,
+                                          std::shared_ptr<engine::Mesh> right) {
+        if (!target) return;
+        engine::GameObject& rightSide = ShowPieces(*target, left, right, materials);
+        auto& rightCollider = rightSide.AddComponent<engine::MeshCollider>();
+        rightCollider.SetConvex(true);
+        rightCollider.SetMesh(right->vertices(), right->triangles());
+        if (!rightSide.GetComponent<engine::Rigidbody>()) rightSide.AddComponent<engine::Rigidbody>();
+        if (!target->GetComponent<engine::Rigidbody>()) target->AddComponent<engine::Rigidbody>();
+    };
+    co_await CuttingGame::Extensions::MeshExtensions::CutAndNotify(source, PlaneIn(target->transform()), done,
+                                                                   capIndex, token);
+}
+
+ENGINE_REFLECT(Blade::SpecialItem, "CuttingGame.Blade.SpecialItem") {
+    type.Field("Tag", &Blade::SpecialItem::Tag);
+    type.Field("Event", &Blade::SpecialItem::Event);
+}
+
 ENGINE_REFLECT(BladeController, "CuttingGame.BladeController") {
     type.Base<engine::Behaviour>();
     type.Field("_blade", &BladeController::_blade);
@@ -191,6 +243,8 @@ ENGINE_REFLECT(Blade, "CuttingGame.Blade") {
     type.Field("CapMaterial", &Blade::CapMaterial);
     type.Field("OnItemCut", &Blade::OnItemCut);
     type.Field("OnNonSlicibleItemCut", &Blade::OnNonSlicibleItemCut);
+    type.Field("_specialItemsEventsSetup", &Blade::_specialItemsEventsSetup);
+    type.Field("_nonSlicibleEventsSetup", &Blade::_nonSlicibleEventsSetup);
     type.Method("SetCapMaterieal", &Blade::SetCapMaterieal);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/event/Event.h"
+#include "engine/math/Plane.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/routine/CancellationToken.h"
@@ -67,10 +68,22 @@ public:
     // failed cut included) are logged and end the cut; before the meshes change, the target
     // stays whole.
     void Cut(engine::GameObject& target, engine::CancellationToken cancellationToken);
+    // The frame goes on while the cut runs; the pieces appear once it is done. No hold check,
+    // no item events, and a canceled or failed cut (or a target gone meanwhile) changes nothing.
+    engine::Routine CutAndNotify(engine::Ref<engine::GameObject> target,
+                                 engine::CancellationToken cancellationToken);
 
 private:
     engine::Routine ChopRoutine(float delay);
     void CutSteps(engine::GameObject& target, engine::CancellationToken cancellationToken);
+    engine::CancellationToken ReplaceCancelSource(engine::CancellationToken cancellationToken);
+    // The cap's submesh index in `materials`, appending the cap material when it is not there.
+    int CapIndexIn(std::vector<engine::Material*>& materials) const;
+    engine::Plane PlaneIn(const engine::Transform& target) const;
+    // The target becomes the left piece and a new "RightSide" object the right one.
+    engine::GameObject& ShowPieces(engine::GameObject& target, const std::shared_ptr<engine::Mesh>& left,
+                                   const std::shared_ptr<engine::Mesh>& right,
+                                   const std::vector<engine::Material*>& materials);
     engine::CancellationTokenSource* _previousTaskCancel = nullptr;
     // Mesh filters only refer to meshes: the pieces' meshes live as long as the blade.
     std::vector<std::shared_ptr<engine::Mesh>> keptMeshes_;

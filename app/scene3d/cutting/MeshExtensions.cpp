@@ -56,61 +56,89 @@ void MeshExtensions::GetTangentsForTriangle(Vector3 vertice_1, Vector3 vertice_2
 
 namespace {
 
+// The same check as ThrowIfCancellationRequested, without a call for a token that can never fire.
+inline void Check(const engine::CancellationToken& token) {
+    if (token.CanBeCanceled()) token.ThrowIfCancellationRequested();
+}
+
+// MeshMaker::AddValues, inlined for the cut's inner loop.
+inline int Append(MeshMaker& mesh, Vector3 vertex, Vector2 uv, Vector3 normal, Vector4 tangent) {
+    int index = int(mesh.Vertices.size());
+    mesh.Vertices.push_back(vertex);
+    mesh.Uvs.push_back(uv);
+    mesh.Normals.push_back(normal);
+    mesh.Tangents.push_back(tangent);
+    return index;
+}
+
 // The cut point on edge from -> to: every attribute interpolated by where the plane crosses it.
-int AddCutPoint(MeshMaker& mesh, int from, int to, const engine::Plane& blade) {
+void AddCutPoint(const MeshMaker& mesh, MeshMaker& points, int from, int to, const engine::Plane& blade) {
     Vector3 origin = mesh.VertexAt(from);
     Vector3 edge = mesh.VertexAt(to) - origin;
     float distance = 0.0f;
     blade.Raycast(engine::Ray(origin, edge.normalized()), distance);
     float t = engine::Mathf::Clamp01(distance / edge.magnitude());
-    return mesh.AddValues(Vector3::LerpUnclamped(origin, mesh.VertexAt(to), t),
-                          Vector2::LerpUnclamped(mesh.UvAt(from), mesh.UvAt(to), t),
-                          Vector3::LerpUnclamped(mesh.NormalAt(from), mesh.NormalAt(to), t),
-                          Vector4::LerpUnclamped(mesh.TangentAt(from), mesh.TangentAt(to), t));
+    points.AddValues(Vector3::LerpUnclamped(origin, mesh.VertexAt(to), t),
+                     Vector2::LerpUnclamped(mesh.UvAt(from), mesh.UvAt(to), t),
+                     Vector3::LerpUnclamped(mesh.NormalAt(from), mesh.NormalAt(to), t),
+                     Vector4::LerpUnclamped(mesh.TangentAt(from), mesh.TangentAt(to), t));
 }
 
-std::vector<std::vector<Vector3>> ChainPolygons(std::vector<Vector3> points,
+// Consecutive pairs of `points` are the cut segments. Each chain takes the first remaining segment,
+// then grows by the first remaining segment (in list order) that meets one of its ends.
+std::vector<std::vector<Vector3>> ChainPolygons(const std::vector<Vector3>& points,
                                                 const engine::CancellationToken& cancellationToken) {
     std::vector<std::vector<Vector3>> polygons;
-    size_t at = 0;  // points before `at` are used; segments are the pairs after it
-    auto remaining = [&] { return points.size() - at; };
-    while (remaining() >= 2) {
-        cancellationToken.ThrowIfCancellationRequested();
-        std::vector<Vector3> polygon;
-        polygon.reserve(remaining());
-        polygon.push_back(points[at]);
-        polygon.push_back(points[at + 1]);
-        at += 2;
+    const int segments = int(points.size() / 2);
+    // The remaining segments as a list in their original order: taking one out keeps the rest's order.
+    std::vector<int> nextOf(size_t(segments) + 1);
+    for (int i = 0; i < segments; ++i) nextOf[size_t(i)] = i + 1;
+    const int END = segments;
+    int head = 0;
+    int remaining = segments;
+    std::vector<Vector3> front;  // the points before the first segment, nearest first
+    std::vector<Vector3> back;   // the first segment and what grew after it
+    while (remaining > 0) {
+        Check(cancellationToken);
+        front.clear();
+        back.clear();
+        back.push_back(points[size_t(2 * head)]);
+        back.push_back(points[size_t(2 * head + 1)]);
+        head = nextOf[size_t(head)];
+        --remaining;
         bool closed = false;
+        auto first = [&]() -> Vector3 { return front.empty() ? back.front() : front.back(); };
         auto closeWhenMet = [&] {
-            if (!closed && polygon.size() >= 1 && polygon.front() == polygon.back()) {
-                polygon.erase(polygon.begin());
-                closed = true;
-            }
+            if (closed || first() != back.back()) return;
+            if (front.empty())
+                back.erase(back.begin());
+            else
+                front.pop_back();
+            closed = true;
         };
         closeWhenMet();
         while (!closed) {
-            cancellationToken.ThrowIfCancellationRequested();
-            if (remaining() == 0) break;
+            Check(cancellationToken);
+            if (remaining == 0) break;
             bool matched = false;
-            for (size_t i = at; i + 1 < points.size(); i += 2) {
-                cancellationToken.ThrowIfCancellationRequested();
-                Vector3 p = points[i];
-                Vector3 q = points[i + 1];
-                Vector3 first = polygon.front();
-                Vector3 last = polygon.back();
+            Vector3 start = first();
+            Vector3 last = back.back();
+            for (int i = head, before = -1; i != END; before = i, i = nextOf[size_t(i)]) {
+                Check(cancellationToken);
+                Vector3 p = points[size_t(2 * i)];
+                Vector3 q = points[size_t(2 * i + 1)];
                 if (p == last)
-                    polygon.push_back(q);
+                    back.push_back(q);
                 else if (q == last)
-                    polygon.push_back(p);
-                else if (p == first)
-                    polygon.insert(polygon.begin(), q);
-                else if (q == first)
-                    polygon.insert(polygon.begin(), p);
+                    back.push_back(p);
+                else if (p == start)
+                    front.push_back(q);
+                else if (q == start)
+                    front.push_back(p);
                 else
                     continue;
-                // Move the matched segment out of the remaining range, keeping the rest in order.
-                points.erase(points.begin() + std::ptrdiff_t(i), points.begin() + std::ptrdiff_t(i + 2));
+                (before < 0 ? head : nextOf[size_t(before)]) = nextOf[size_t(i)];
+                --remaining;
                 matched = true;
                 break;
             }
@@ -118,7 +146,13 @@ std::vector<std::vector<Vector3>> ChainPolygons(std::vector<Vector3> points,
             if (!matched) break;
         }
         closeWhenMet();
-        if (polygon.size() >= 3) polygons.push_back(std::move(polygon));
+        if (front.size() + back.size() >= 3) {
+            std::vector<Vector3> polygon;
+            polygon.reserve(front.size() + back.size());
+            polygon.insert(polygon.end(), front.rbegin(), front.rend());
+            polygon.insert(polygon.end(), back.begin(), back.end());
+            polygons.push_back(std::move(polygon));
+        }
     }
     return polygons;
 }
@@ -129,71 +163,178 @@ MeshMakerPair MeshExtensions::CutNow(MeshMaker& source, engine::Plane blade, int
                                      const engine::CancellationToken& cancellationToken) {
     cancellationToken.ThrowIfCancellationRequested();
     Vector3 n = blade.normal;
-    std::vector<std::vector<int>> leftSubmeshes;
-    std::vector<std::vector<int>> rightSubmeshes;
-    leftSubmeshes.reserve(source.Submeshes.size());
-    rightSubmeshes.reserve(source.Submeshes.size());
-    int newPoints = 0;
-    for (size_t s = 0; s < source.Submeshes.size(); ++s) {
-        cancellationToken.ThrowIfCancellationRequested();
-        // Copied: appending cut points never touches the index lists, but the lists are ours to read.
-        const std::vector<int> triangles = source.Submeshes[s];
-        auto& left = leftSubmeshes.emplace_back();
-        auto& right = rightSubmeshes.emplace_back();
-        left.reserve(triangles.size());
-        right.reserve(triangles.size());
+    const size_t vertexCount = source.Vertices.size();
+    const size_t submeshCount = source.Submeshes.size();
+
+    // Every source vertex lies on one side, so it goes to one piece only: one side flag and one
+    // piece index per vertex serve both pieces.
+    std::vector<unsigned char> positive(vertexCount);
+    for (size_t v = 0; v < vertexCount; ++v) positive[v] = blade.GetSide(source.Vertices[v]) ? 1 : 0;
+    auto side = [&](int index) -> bool {
+        if (size_t(index) >= vertexCount) source.VertexAt(index);  // throws
+        return positive[size_t(index)] != 0;
+    };
+
+    // A first look at every triangle sizes the pieces' lists, so none of them grows while filled.
+    std::vector<size_t> leftIndices(submeshCount), rightIndices(submeshCount);
+    size_t splits = 0, positives = 0;
+    for (size_t s = 0; s < submeshCount; ++s) {
+        Check(cancellationToken);
+        const std::vector<int>& triangles = source.Submeshes[s];
         for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
-            cancellationToken.ThrowIfCancellationRequested();
+            int sum = int(side(triangles[i])) + int(side(triangles[i + 1])) + int(side(triangles[i + 2]));
+            if (sum == 3) {
+                rightIndices[s] += 3;
+            } else if (sum == 0) {
+                leftIndices[s] += 3;
+            } else {
+                ++splits;
+                // The lone vertex's side gets one triangle, the other side two.
+                (sum == 2 ? leftIndices : rightIndices)[s] += 3;
+                (sum == 2 ? rightIndices : leftIndices)[s] += 6;
+            }
+        }
+    }
+    for (unsigned char p : positive) positives += p;
+
+    // Each cut point is new to both pieces; a polygon of m points caps with 3 (m - 2) corners and
+    // a chain has about one point per split.
+    const size_t newVertices = 2 * splits + 3 * splits + 8;
+    auto leftSide = std::make_shared<MeshMaker>();
+    auto rightSide = std::make_shared<MeshMaker>();
+    for (auto* piece : {leftSide.get(), rightSide.get()}) {
+        size_t room = (piece == rightSide.get() ? positives : vertexCount - positives) + newVertices;
+        piece->Vertices.reserve(room);
+        piece->Uvs.reserve(room);
+        piece->Normals.reserve(room);
+        piece->Tangents.reserve(room);
+        piece->Submeshes.resize(submeshCount);
+    }
+    for (size_t s = 0; s < submeshCount; ++s) {
+        leftSide->Submeshes[s].resize(leftIndices[s]);
+        rightSide->Submeshes[s].resize(rightIndices[s]);
+    }
+
+    // The pieces are built as the triangles are sorted: a vertex joins its piece where it is first
+    // used, in the order the sides' index lists would list it.
+    const bool complete = source.Uvs.size() >= vertexCount && source.Normals.size() >= vertexCount &&
+                          source.Tangents.size() >= vertexCount;
+    std::vector<int> mapped(vertexCount, -1);
+    auto firstUse = [&](MeshMaker& piece, int index) {
+        size_t at = size_t(index);
+        int slot = complete ? Append(piece, source.Vertices[at], source.Uvs[at], source.Normals[at],
+                                     source.Tangents[at])
+                            : Append(piece, source.Vertices[at], source.UvAt(index), source.NormalAt(index),
+                                     source.TangentAt(index));
+        mapped[at] = slot;
+        return slot;
+    };
+    auto map = [&](MeshMaker& piece, int index) {
+        int slot = mapped[size_t(index)];
+        return slot >= 0 ? slot : firstUse(piece, index);
+    };
+    MeshMaker cutPoints;
+    cutPoints.Vertices.reserve(2 * splits);
+    cutPoints.Uvs.reserve(2 * splits);
+    cutPoints.Normals.reserve(2 * splits);
+    cutPoints.Tangents.reserve(2 * splits);
+    // Appends cut point `at` to `piece`.
+    auto addCutPoint = [&](MeshMaker& piece, size_t at) {
+        return Append(piece, cutPoints.Vertices[at], cutPoints.Uvs[at], cutPoints.Normals[at],
+                      cutPoints.Tangents[at]);
+    };
+    for (size_t s = 0; s < submeshCount; ++s) {
+        Check(cancellationToken);
+        const std::vector<int>& triangles = source.Submeshes[s];
+        // The lists have their final sizes: the triangles are written in place.
+        int* left = leftSide->Submeshes[s].data();
+        int* right = rightSide->Submeshes[s].data();
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            Check(cancellationToken);
             int i0 = triangles[i], i1 = triangles[i + 1], i2 = triangles[i + 2];
-            bool s0 = blade.GetSide(source.VertexAt(i0));
-            bool s1 = blade.GetSide(source.VertexAt(i1));
-            bool s2 = blade.GetSide(source.VertexAt(i2));
+            bool s0 = side(i0);
+            bool s1 = side(i1);
+            bool s2 = side(i2);
             if (s0 && s1 && s2) {
-                right.insert(right.end(), {i0, i1, i2});
+                right[0] = map(*rightSide, i0);
+                right[1] = map(*rightSide, i1);
+                right[2] = map(*rightSide, i2);
+                right += 3;
                 continue;
             }
             if (!s0 && !s1 && !s2) {
-                left.insert(left.end(), {i0, i1, i2});
+                left[0] = map(*leftSide, i0);
+                left[1] = map(*leftSide, i1);
+                left[2] = map(*leftSide, i2);
+                left += 3;
                 continue;
             }
             int lone, a, b;
+            bool lonePositive;
             if (s1 == s2)
-                lone = i0, a = i1, b = i2;
+                lone = i0, a = i1, b = i2, lonePositive = s0;
             else if (s0 == s1)
-                lone = i2, a = i0, b = i1;
+                lone = i2, a = i0, b = i1, lonePositive = s2;
             else
-                lone = i1, a = i2, b = i0;
-            int x1 = AddCutPoint(source, lone, a, blade);
-            int x2 = AddCutPoint(source, lone, b, blade);
-            newPoints += 2;
-            bool lonePositive = blade.GetSide(source.VertexAt(lone));
-            auto& loneSide = lonePositive ? right : left;
-            auto& otherSide = lonePositive ? left : right;
-            loneSide.insert(loneSide.end(), {lone, x1, x2});
-            otherSide.insert(otherSide.end(), {x1, a, b, b, x2, x1});
+                lone = i1, a = i2, b = i0, lonePositive = s1;
+            MeshMaker& lonePiece = lonePositive ? *rightSide : *leftSide;
+            MeshMaker& otherPiece = lonePositive ? *leftSide : *rightSide;
+            int*& loneSide = lonePositive ? right : left;
+            int*& otherSide = lonePositive ? left : right;
+            // (L, X1, X2) on the lone vertex's side, (X1, A, B, B, X2, X1) on the other.
+            int l = map(lonePiece, lone);
+            size_t x1 = cutPoints.Vertices.size();
+            AddCutPoint(source, cutPoints, lone, a, blade);
+            AddCutPoint(source, cutPoints, lone, b, blade);
+            loneSide[0] = l;
+            loneSide[1] = addCutPoint(lonePiece, x1);
+            loneSide[2] = addCutPoint(lonePiece, x1 + 1);
+            loneSide += 3;
+            int x1Other = addCutPoint(otherPiece, x1);
+            int ma = map(otherPiece, a), mb = map(otherPiece, b);
+            int x2Other = addCutPoint(otherPiece, x1 + 1);
+            otherSide[0] = x1Other;
+            otherSide[1] = ma;
+            otherSide[2] = mb;
+            otherSide[3] = mb;
+            otherSide[4] = x2Other;
+            otherSide[5] = x1Other;
+            otherSide += 6;
         }
     }
+    // A piece's submesh list ends at its last submesh that received a triangle.
+    for (auto* piece : {leftSide.get(), rightSide.get()})
+        while (!piece->Submeshes.empty() && piece->Submeshes.back().empty()) piece->Submeshes.pop_back();
+    source.Add(cutPoints, cancellationToken);
 
-    std::vector<Vector3> cutPoints(source.Vertices.end() - newPoints, source.Vertices.end());
-    auto polygons = ChainPolygons(std::move(cutPoints), cancellationToken);
+    auto polygons = ChainPolygons(cutPoints.Vertices, cancellationToken);
 
     auto capMesh = std::make_shared<MeshMaker>();
+    size_t capCorners = 0;
+    for (const auto& polygon : polygons) capCorners += 3 * (polygon.size() - 2);
+    capMesh->Vertices.reserve(capCorners);
+    capMesh->Uvs.reserve(capCorners);
+    capMesh->Normals.reserve(capCorners);
+    capMesh->Tangents.reserve(capCorners);
+    std::vector<Vector2> polygon2D;
     for (const auto& polygon : polygons) {
-        cancellationToken.ThrowIfCancellationRequested();
+        Check(cancellationToken);
         Vector3 centre = Vector3::zero;
         for (Vector3 point : polygon) centre += point;
         centre /= float(polygon.size());
         Vector3 u = (polygon[0] - centre).normalized();
         Vector3 v = Vector3::Cross(u, n);
-        std::vector<Vector2> polygon2D;
+        polygon2D.clear();
         polygon2D.reserve(polygon.size());
         for (Vector3 point : polygon) {
-            cancellationToken.ThrowIfCancellationRequested();
+            Check(cancellationToken);
             Vector3 offset = point - centre;
             polygon2D.emplace_back(Vector3::Dot(v, offset) + 0.5f, Vector3::Dot(u, offset) + 0.5f);
         }
+        // The triangulation's own task would only be waited for here: it runs on this worker.
+        cancellationToken.ThrowIfCancellationRequested();
         std::vector<int> triangles =
-            MathExtensions::Geometry::TriangulateNonConvexPolygonAsync(polygon2D, cancellationToken).Result();
+            MathExtensions::Geometry::TriangulateNonConvexPolygon(polygon2D, cancellationToken);
         for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
             size_t a = size_t(triangles[i]), b = size_t(triangles[i + 1]), c = size_t(triangles[i + 2]);
             if (!TriangleNormalCheck(polygon[a], polygon[b], polygon[c], n)) std::swap(a, c);
@@ -207,11 +348,14 @@ MeshMakerPair MeshExtensions::CutNow(MeshMaker& source, engine::Plane blade, int
         }
     }
 
-    auto leftSide = source.ExtractSubmeshes(std::move(leftSubmeshes), cancellationToken);
-    auto rightSide = source.ExtractSubmeshes(std::move(rightSubmeshes), cancellationToken);
-    leftSide->AddAsync(capMesh, cancellationToken).Result();
-    capMesh->FlipTrianglesAsync(cancellationToken).Result();
-    rightSide->AddAsync(capMesh, cancellationToken).Result();
+    // The merges and the flip are small and strictly one after another: this worker does them,
+    // checking the token where each would have been awaited.
+    cancellationToken.ThrowIfCancellationRequested();
+    leftSide->Add(*capMesh, cancellationToken);
+    cancellationToken.ThrowIfCancellationRequested();
+    capMesh->FlipTriangles(cancellationToken);
+    cancellationToken.ThrowIfCancellationRequested();
+    rightSide->Add(*capMesh, cancellationToken);
     return {leftSide, rightSide};
 }
 

@@ -1,5 +1,6 @@
 #include "app/scene3d/cutting/MeshMaker.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +11,11 @@ using engine::Vector3;
 using engine::Vector4;
 
 namespace {
+// ThrowIfCancellationRequested without a call for a token that can never fire.
+inline void Check(const engine::CancellationToken& token) {
+    if (token.CanBeCanceled()) token.ThrowIfCancellationRequested();
+}
+
 template <class T>
 const T& Checked(const std::vector<T>& list, int index, const char* what) {
     if (index < 0 || size_t(index) >= list.size())
@@ -61,31 +67,61 @@ engine::WorkerTask<void> MeshMaker::FlipTrianglesAsync(engine::CancellationToken
                                  cancellationToken);
 }
 
-std::shared_ptr<MeshMaker> MeshMaker::ExtractSubmeshesNow(
-    const std::vector<std::vector<int>>& submeshes,
-    const engine::CancellationToken& cancellationToken) const {
+std::shared_ptr<MeshMaker> MeshMaker::ExtractSubmeshesNow(const std::vector<std::vector<int>>& submeshes,
+                                                          const engine::CancellationToken& cancellationToken,
+                                                          size_t spareVertices) const {
     size_t total = 0;
-    for (const auto& list : submeshes) {
+    size_t lastWithTriangle = 0;
+    for (size_t j = 0; j < submeshes.size(); ++j) {
         cancellationToken.ThrowIfCancellationRequested();
-        total += list.size();
+        total += submeshes[j].size();
+        if (submeshes[j].size() >= 3) lastWithTriangle = j + 1;
     }
-    auto mesh = std::make_shared<MeshMaker>();
-    std::unordered_map<int, int> mapped;
-    mapped.reserve(total);
+    // Old index -> new index, dense over the source: -1 until the vertex is first met.
+    std::vector<int> mapped(Vertices.size(), -1);
+    std::vector<int> order;
+    order.reserve(std::min(total, Vertices.size()));
     for (const auto& list : submeshes) {
         for (int index : list) {
-            cancellationToken.ThrowIfCancellationRequested();
-            if (mapped.count(index)) continue;
-            mapped.emplace(index,
-                           mesh->AddValues(VertexAt(index), UvAt(index), NormalAt(index), TangentAt(index)));
+            Check(cancellationToken);
+            if (index < 0 || size_t(index) >= Vertices.size()) VertexAt(index);  // throws
+            int& slot = mapped[size_t(index)];
+            if (slot >= 0) continue;
+            if (size_t(index) >= Uvs.size()) UvAt(index);
+            if (size_t(index) >= Normals.size()) NormalAt(index);
+            if (size_t(index) >= Tangents.size()) TangentAt(index);
+            slot = int(order.size());
+            order.push_back(index);
         }
     }
-    for (size_t j = 0; j < submeshes.size(); ++j) {
+    auto mesh = std::make_shared<MeshMaker>();
+    const size_t count = order.size();
+    mesh->Vertices.reserve(count + spareVertices);
+    mesh->Uvs.reserve(count + spareVertices);
+    mesh->Normals.reserve(count + spareVertices);
+    mesh->Tangents.reserve(count + spareVertices);
+    mesh->Vertices.resize(count);
+    mesh->Uvs.resize(count);
+    mesh->Normals.resize(count);
+    mesh->Tangents.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        size_t from = size_t(order[i]);
+        mesh->Vertices[i] = Vertices[from];
+        mesh->Uvs[i] = Uvs[from];
+        mesh->Normals[i] = Normals[from];
+        mesh->Tangents[i] = Tangents[from];
+    }
+    // Lists after the last one holding a triangle add no submesh of their own.
+    mesh->Submeshes.resize(lastWithTriangle);
+    for (size_t j = 0; j < lastWithTriangle; ++j) {
         const auto& list = submeshes[j];
+        auto& out = mesh->Submeshes[j];
+        out.reserve(list.size() - list.size() % 3);
         for (size_t i = 0; i + 2 < list.size(); i += 3) {
-            cancellationToken.ThrowIfCancellationRequested();
-            mesh->AddTriangle(mapped[size_t(list[i])], mapped[size_t(list[i + 1])],
-                              mapped[size_t(list[i + 2])], int(j));
+            Check(cancellationToken);
+            out.push_back(mapped[size_t(list[i])]);
+            out.push_back(mapped[size_t(list[i + 1])]);
+            out.push_back(mapped[size_t(list[i + 2])]);
         }
     }
     return mesh;
@@ -112,17 +148,34 @@ std::shared_ptr<MeshMaker> MeshMaker::ExtractSubmeshes(std::vector<std::vector<i
 }
 
 void MeshMaker::Add(const MeshMaker& sourceMesh, const engine::CancellationToken&) {
-    int offset = int(Vertices.size());
-    size_t count = sourceMesh.Vertices.size();
-    for (size_t i = 0; i < count; ++i) {
-        int index = int(i);
-        AddValues(sourceMesh.VertexAt(index), sourceMesh.UvAt(index), sourceMesh.NormalAt(index),
-                  sourceMesh.TangentAt(index));
-    }
+    const int offset = int(Vertices.size());
+    const size_t count = sourceMesh.Vertices.size();
+    if (sourceMesh.Uvs.size() < count || sourceMesh.Normals.size() < count ||
+        sourceMesh.Tangents.size() < count)
+        for (size_t i = 0; i < count; ++i) {
+            // Names the first vertex that lacks an attribute before anything is appended.
+            int index = int(i);
+            sourceMesh.UvAt(index);
+            sourceMesh.NormalAt(index);
+            sourceMesh.TangentAt(index);
+        }
+    Vertices.insert(Vertices.end(), sourceMesh.Vertices.begin(), sourceMesh.Vertices.end());
+    Uvs.insert(Uvs.end(), sourceMesh.Uvs.begin(), sourceMesh.Uvs.begin() + std::ptrdiff_t(count));
+    Normals.insert(Normals.end(), sourceMesh.Normals.begin(),
+                   sourceMesh.Normals.begin() + std::ptrdiff_t(count));
+    Tangents.insert(Tangents.end(), sourceMesh.Tangents.begin(),
+                    sourceMesh.Tangents.begin() + std::ptrdiff_t(count));
     for (size_t s = 0; s < sourceMesh.Submeshes.size(); ++s) {
         const auto& list = sourceMesh.Submeshes[s];
-        for (size_t i = 0; i + 2 < list.size(); i += 3)
-            AddTriangle(list[i] + offset, list[i + 1] + offset, list[i + 2] + offset, int(s));
+        if (list.size() < 3) continue;
+        while (Submeshes.size() < s + 1) Submeshes.emplace_back();
+        auto& out = Submeshes[s];
+        out.reserve(out.size() + list.size());
+        for (size_t i = 0; i + 2 < list.size(); i += 3) {
+            out.push_back(list[i] + offset);
+            out.push_back(list[i + 1] + offset);
+            out.push_back(list[i + 2] + offset);
+        }
     }
 }
 

@@ -50,8 +50,10 @@ public:
 
     // The bodies of the tasks above, on the calling thread.
     void FlipTriangles(const engine::CancellationToken& cancellationToken);
+    // `spareVertices` is room kept in the new mesh's lists for a later Add.
     std::shared_ptr<MeshMaker> ExtractSubmeshesNow(const std::vector<std::vector<int>>& submeshes,
-                                                   const engine::CancellationToken& cancellationToken) const;
+                                                   const engine::CancellationToken& cancellationToken,
+                                                   size_t spareVertices = 0) const;
     void Add(const MeshMaker& sourceMesh, const engine::CancellationToken& cancellationToken);
 };
 

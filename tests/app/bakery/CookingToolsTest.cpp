@@ -4,12 +4,14 @@
 #include "../YolBase/GameUtils/TouchKitFixture.h"
 #include "app/YolBase/GameUtils/Scripts/Basic/Container.h"
 #include "app/YolBase/GameUtils/Scripts/Basic/Draggable.h"
+#include "app/Zavrin/Modules/Preferences/PreferencesHandler.h"
 #include "app/bakery/CookingMixSetup.h"
 #include "app/bakery/CookingSceneHelpers.h"
 #include "app/bakery/CookingSwipeSetup.h"
 #include "app/bakery/ItemPickDrop.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/base/Error.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/RenderPass.h"
@@ -277,6 +279,30 @@ TEST_F(CookingToolsTest, CheckParentAndSpriteSwitchHelpers) {
     ASSERT_EQ(sw._spriteRenderers.size(), 1u);
     sw.SwitchColorsInAllSpriteRenderers();
     EXPECT_FLOAT_EQ(dough.GetComponent<engine::SpriteRenderer>()->color.g, 0.8f);
+}
+
+TEST_F(CookingToolsTest, ASceneSoundSourceIsSilentWhileItsSwitchIsOff) {
+    using Zavrin::PreferencesHandler;
+    using Zavrin::PrefsAttribute;
+    struct Case {
+        bool isSfx, sounds, music;
+        float volume;
+    };
+    // An effect follows only the sounds switch; a music source only the music switch.
+    const Case cases[] = {{true, false, true, 0.0f},
+                          {true, true, false, 0.5f},
+                          {false, true, false, 0.0f},
+                          {false, false, true, 0.5f}};
+    for (const Case& c : cases) {
+        PreferencesHandler::SetPrefValue(PrefsAttribute::SoundsStatus, c.sounds);
+        PreferencesHandler::SetPrefValue(PrefsAttribute::MusicStatus, c.music);
+        auto& sizzle = world.Create("Sizzle");
+        auto& source = sizzle.AddComponent<engine::AudioSource>();
+        source.SetVolume(0.5f);
+        sizzle.AddComponent<Bakery::AudioSourceMuter>()._isSfx = c.isSfx;
+        world.Frame();
+        EXPECT_FLOAT_EQ(source.volume(), c.volume) << c.isSfx << c.sounds << c.music;
+    }
 }
 
 }  // namespace

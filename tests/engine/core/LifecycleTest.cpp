@@ -272,3 +272,36 @@ TEST_F(LifecycleTest, UpdateKeepsCreationOrderThroughDisablingAndChangesMadeDuri
     EXPECT_EQ(frame(), (Names{"B.Update", "D.Update"}));
     EXPECT_EQ(frame(), (Names{"A.Update", "B.Update", "D.Update"}));
 }
+
+namespace {
+// In its Update, brings a disabled one back (its entry goes in before the walk's place) and
+// destroys itself.
+struct Leaver : engine::Behaviour {
+    engine::Behaviour* bringBack = nullptr;
+    void Update() override {
+        Journal().push_back(gameObject().name + ".Update");
+        if (!bringBack) return;
+        bringBack->SetEnabled(true);
+        engine::Object::DestroyImmediate(this);
+    }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AComponentLeavingDuringItsUpdateWhileEntriesMoveKeepsTheWalkInOrder) {
+    Ticker& a = world.Create("A").AddComponent<Ticker>();
+    Ticker& b = world.Create("B").AddComponent<Ticker>();
+    Leaver& c = world.Create("C").AddComponent<Leaver>();
+    world.Create("D").AddComponent<Ticker>();
+    world.Create("E").AddComponent<Ticker>();
+    world.Frame();  // Start
+    a.SetEnabled(false);
+    b.SetEnabled(false);  // enough holes that the next walk sweeps them out
+    c.bringBack = &a;
+    using Names = std::vector<std::string>;
+    Journal().clear();
+    world.Frame();
+    EXPECT_EQ(Journal(), (Names{"C.Update", "D.Update", "E.Update"}));
+    Journal().clear();
+    world.Frame();
+    EXPECT_EQ(Journal(), (Names{"A.Update", "D.Update", "E.Update"}));
+}

@@ -104,6 +104,30 @@ TEST(BuiltinShaders, LineFillTilesAlongTheLineAndConsumesItFromTheStart) {
         EXPECT_EQ(consumed.ColorBuffer().GetPixel(x, 0), expected[x]) << "pixel " << x;
 }
 
+TEST(BuiltinShaders, UVScrollMovesByAVectorOrAFloatSpeedAlongU) {
+    // A 2-texel texture (red, blue) over two pixels, after one second at half a texture per second.
+    Image texture(2, 1);
+    texture.SetPixel(0, 0, {255, 0, 0, 255});
+    texture.SetPixel(1, 0, {0, 0, 255, 255});
+    ShaderContext context;
+    context.time = 1.0f;
+    const int speed = PropertyToID("_Speed");
+    const Color32 red(255, 0, 0, 255), blue(0, 0, 255, 255);
+    for (bool asFloat : {false, true}) {
+        ShaderProperties p;
+        p.SetTexture(MAIN_TEX, {&texture, {FilterMode::Point, WrapMode::Repeat}});
+        if (asFloat)
+            p.SetFloat(speed, 0.5f);
+        else
+            p.SetVector(speed, Vector4(0.5f, 0.0f));
+        RasterTarget target(2, 1);
+        Rasterizer(1).DrawTriangles(target, PixelQuad(0, 0, 2, 1, 2, 1), {}, Blend(BlendMode::Opaque),
+                                    ShaderRegistry::Get("Custom/UVScroll"), p, context);
+        EXPECT_EQ(target.ColorBuffer().GetPixel(0, 0), blue) << asFloat;
+        EXPECT_EQ(target.ColorBuffer().GetPixel(1, 0), red) << asFloat;
+    }
+}
+
 TEST(BuiltinShaders, BlurSoftensWhatIsAlreadyDrawn) {
     // A hard black/white edge at x = 8, then a full-screen blur panel over it.
     RasterTarget target(16, 4);

@@ -8,6 +8,7 @@
 #include <latch>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "engine/routine/MainThreadDispatcher.h"
 
@@ -111,6 +112,26 @@ TEST_F(TaskPoolTest, NestedWaitsInsideWorkersCompleteWithTwoThreads) {
         ASSERT_TRUE(root.Wait(10'000)) << "nested waits deadlocked";
         EXPECT_EQ(root.Result(), 5);
     }
+}
+
+TEST_F(TaskPoolTest, BurstsOfJobsFromTheMainThreadAndFromWaitingWorkersAllRun) {
+    // Workers sleep and wake one at a time; a wake-up lost between them would leave a job queued
+    // with every worker asleep or waiting.
+    TaskPool::Start(3);
+    std::atomic<int> ran{0};
+    for (int burst = 0; burst < 20; ++burst) {
+        std::vector<WorkerTask<void>> roots;
+        for (int i = 0; i < 10; ++i)
+            roots.push_back(TaskPool::Run([&] {
+                std::vector<WorkerTask<void>> children;
+                for (int c = 0; c < 3; ++c) children.push_back(TaskPool::Run([&] { ++ran; }));
+                for (auto& child : children) child.Wait();
+                ++ran;
+            }));
+        for (auto& root : roots) ASSERT_TRUE(root.Wait(10'000)) << "a job was never run";
+        if (burst % 5 == 0) std::this_thread::sleep_for(2ms);  // let every worker fall asleep
+    }
+    EXPECT_EQ(ran.load(), 20 * 10 * 4);
 }
 
 TEST_F(TaskPoolTest, ContinueWithRunsOnAWorkerAndSeesAFaultedAntecedent) {

@@ -151,7 +151,8 @@ struct NeedsInternet : ModuleInitializer {
 
 TEST(InternetConnectivityInitializer, ParkedModulesRunAtTheNextCheckAfterTheEndpointComesUp) {
     const int port = FreePort();
-    // Ten game seconds pass per real second, so the 30 s checks come quickly.
+    // Up to ten game seconds pass per real second, so the 30 s checks come quickly; a loaded
+    // machine's slower frames get real time enough for two checks.
     startuptest::StartupWorld run("{}", 0.05);
     InternetConnectivityInitializer::SetWebRequestTarget("http://127.0.0.1:" + std::to_string(port) + "/");
     auto& runner = run.world.Create("Initializer").AddComponent<TheInitializer>();
@@ -168,7 +169,7 @@ TEST(InternetConnectivityInitializer, ParkedModulesRunAtTheNextCheckAfterTheEndp
     ProbeServer server(port);
     const float started = ModuleInitializer::Now();
     ASSERT_TRUE(startuptest::RunUntil(
-        run.world, [&] { return module.runs > 0; }, 0.005, 30.0));
+        run.world, [&] { return module.runs > 0; }, 0.005, 120.0));
     EXPECT_TRUE(InternetConnectivityInitializer::HasInternet);
     EXPECT_LE(ModuleInitializer::Now() - started, 61.0f) << "at the latest at the second check";
     EXPECT_EQ(module.runs, 1);

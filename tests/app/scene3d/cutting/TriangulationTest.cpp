@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,47 @@ TEST(Triangulation, ear_clipping_table) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(MathExtensions::Geometry::TriangulateNonConvexPolygonAsync(c.polygon).Result(),
                   c.triangles);
+    }
+}
+
+// Large outlines, where ears look only at the points near them: a missed point would give an ear
+// over it, so the triangles would overlap and their areas sum past the polygon's.
+TEST(Triangulation, large_concave_polygons_are_covered_exactly) {
+    struct Case {
+        std::string name;
+        std::vector<Vector2> polygon;
+    };
+    std::vector<Case> cases = {{"a star", {}}, {"a comb", {}}, {"a star far from the origin", {}}};
+    for (int i = 0; i < 120; ++i) {
+        float angle = -float(i) * 6.2831853f / 120.0f, radius = i % 2 ? 0.35f : 1.0f;
+        cases[0].polygon.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+        cases[2].polygon.emplace_back(50.0f + 2.0f * radius * std::cos(angle),
+                                      -20.0f + 2.0f * radius * std::sin(angle));
+    }
+    // Teeth along the top, their gaps reaching near the base, then back along the bottom.
+    for (int t = 0; t < 30; ++t) {
+        cases[1].polygon.emplace_back(float(2 * t), 10.0f);
+        cases[1].polygon.emplace_back(float(2 * t) + 1.0f, 10.0f);
+        cases[1].polygon.emplace_back(float(2 * t) + 1.0f, 1.0f);
+        cases[1].polygon.emplace_back(float(2 * t) + 2.0f, 1.0f);
+    }
+    cases[1].polygon.emplace_back(60.0f, 0.0f);
+    cases[1].polygon.emplace_back(0.0f, 0.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto& polygon = c.polygon;
+        auto triangles = MathExtensions::Geometry::TriangulateNonConvexPolygonAsync(polygon).Result();
+        ASSERT_EQ(triangles.size(), 3 * (polygon.size() - 2));
+        double sum = 0;
+        for (size_t i = 0; i < triangles.size(); i += 3) {
+            std::vector<Vector2> ear = {polygon[size_t(triangles[i])], polygon[size_t(triangles[i + 1])],
+                                        polygon[size_t(triangles[i + 2])]};
+            float area = MathExtensions::Geometry::GetPolygonSignedArea(ear);
+            EXPECT_GE(area, 0.0f) << "clockwise";
+            sum += area;
+        }
+        double whole = std::fabs(MathExtensions::Geometry::GetPolygonSignedArea(polygon));
+        EXPECT_NEAR(sum, whole, 1e-3 * whole);
     }
 }
 
