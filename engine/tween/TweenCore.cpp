@@ -31,6 +31,12 @@ double TweenCore::FullDuration() const {
 
 float TweenCore::EaseAt(float t) const {
     if (customEase) return customEase(t);
+    if (ease == Ease::OutQuad) {
+        // The default ease, written here as EvaluateEase has it: it is most frames' most frequent
+        // call, and this saves the call and its switch.
+        const float c = std::clamp(t, 0.0f, 1.0f);
+        return -c * (c - 2.0f);
+    }
     return EvaluateEase(ease, t, easeParam1, easeParam2);
 }
 
@@ -67,7 +73,8 @@ void TweenCore::Goto(double position, bool own, bool nested) {
         GotoTweener(position, own);
 }
 
-void TweenCore::ApplyAt(int loopIndex, float t) {
+// Inline: the steady step in AdvanceWithinLoop is its hot caller.
+inline void TweenCore::ApplyAt(int loopIndex, float t) {
     if (!plugin) return;
     const bool backward = loopType == LoopType::Yoyo && loopIndex % 2 == 1;
     const float linear = backward ? 1.0f - t : t;
@@ -300,6 +307,27 @@ void TweenCore::Advance(double deltaSeconds) {
     if (killed || !complete) return;
     playing = false;
     if (autoKill) TweenManager::Get().Kill(*this, false);
+}
+
+bool TweenCore::AdvanceWithinLoop(double deltaSeconds) {
+    // Bitwise on purpose: one test of all the flags, no branch per flag.
+    if (killed | !playing | complete | !delayDone | !captured | !startedUp | !startFired | isSequence)
+        return false;
+    if (parent || phaseLoop < 0 || !(duration > 0.0f) || duration != phaseDuration) return false;
+    if (onUpdate || onStepComplete || !TargetsAlive()) return false;
+    // What GotoTweener does when the index found last time holds and the tween does not finish.
+    const double position = std::max(elapsed + deltaSeconds, 0.0);
+    const double length = double(duration);
+    const double shifted = position + TIME_EPSILON;
+    const double margin = length * 1e-9;
+    const double loopStart = phaseLoop * length;
+    if (!(shifted > loopStart + margin && shifted < loopStart + length - margin)) return false;
+    if (!Infinite() && !(position + TIME_EPSILON < length * double(std::max(loops, 1)))) return false;
+    const float t = float(std::clamp((position - loopStart) * inverseDuration, 0.0, 1.0));
+    elapsed = position;
+    ApplyAt(phaseLoop, t);
+    if (!killed) completedLoops = phaseLoop;
+    return true;
 }
 
 void TweenCore::Complete(bool withNestedCallbacks) {

@@ -25,21 +25,33 @@ TweenManager& TweenManager::Get() {
 }
 
 detail::TweenCore& TweenManager::Create(bool sequence) {
-    auto core = std::make_unique<detail::TweenCore>();
-    core->id = ++nextId_;
+    // Default- (not value-) initialized: every member has its initializer, and zeroing the whole
+    // record first costs more than the rest of creating a tween.
+    std::unique_ptr<detail::TweenCore> core(new detail::TweenCore);
+    uint32_t slot;
+    if (freeSlots_.empty()) {
+        slot = uint32_t(slots_.size());
+        slots_.emplace_back();
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    slots_[slot].core = core.get();
+    core->id = uint64_t(slots_[slot].generation) << 32 | slot;
     core->isSequence = sequence;
     if (sequence) core->ease = Ease::Linear;
     core->holdFrame = HoldFrameForNow();
     detail::TweenCore& result = *core;
-    byId_[result.id] = &result;
     pending_.push_back(std::move(core));
     ++liveCount_;
     return result;
 }
 
 detail::TweenCore* TweenManager::Find(uint64_t id) const {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : it->second;
+    const uint64_t slot = id & 0xffffffffu;
+    if (slot >= slots_.size()) return nullptr;
+    const Slot& entry = slots_[slot];
+    return entry.generation == uint32_t(id >> 32) ? entry.core : nullptr;
 }
 
 std::unique_ptr<detail::TweenCore> TweenManager::Adopt(detail::TweenCore& tween) {
@@ -58,8 +70,17 @@ std::unique_ptr<detail::TweenCore> TweenManager::Adopt(detail::TweenCore& tween)
     return take(active_);
 }
 
+void TweenManager::FreeSlot(uint64_t id) {
+    const uint32_t slot = uint32_t(id & 0xffffffffu);
+    Slot& entry = slots_[slot];
+    if (entry.generation != uint32_t(id >> 32)) return;
+    entry.core = nullptr;
+    if (++entry.generation == 0) entry.generation = 1;  // 0 never matches: ids are never 0
+    freeSlots_.push_back(slot);
+}
+
 void TweenManager::Unregister(detail::TweenCore& tween) {
-    byId_.erase(tween.id);
+    FreeSlot(tween.id);
     for (auto& item : tween.items) {
         if (item.tween && !item.tween->killed) {
             item.tween->killed = true;
@@ -114,6 +135,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         if (!core || core->killed) continue;
         double step = core->realTime ? unscaledDeltaTime : deltaTime;
         if (core->holdFrame == Time::frameCount) step = 0.0;
+        if (core->AdvanceWithinLoop(step)) continue;
         if (!detail::GuardedTweenCall("tween", *core, [&] { core->Advance(step); }))
             Kill(*core, false, false);
     }
@@ -129,7 +151,9 @@ int TweenManager::ActiveCount() const {
 void TweenManager::Reset() {
     active_.clear();
     pending_.clear();
-    byId_.clear();
+    // Handles made before stay stale: every slot moves on to a new generation.
+    freeSlots_.clear();
+    for (size_t slot = slots_.size(); slot-- > 0;) FreeSlot(uint64_t(slots_[slot].generation) << 32 | slot);
     lastUpdateFrame_ = -1;
     liveCount_ = 0;
 }
