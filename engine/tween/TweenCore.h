@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/SizePools.h"
 #include "engine/base/Time.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -33,8 +32,8 @@ struct SequenceItem {
 class TweenCore {
 public:
     // Pooled: tweens are made and killed by the hundred, and the frame walks them in order.
-    static void* operator new(std::size_t size) { return PoolAllocate(size); }
-    static void operator delete(void* pointer, std::size_t size) noexcept { PoolFree(pointer, size); }
+    static void* operator new(std::size_t size) { return TweenAllocate(size); }
+    static void operator delete(void* pointer, std::size_t size) noexcept { TweenFree(pointer, size); }
 
     // Fields read by every frame's step come first, so a steady tween's step touches few cache
     // lines; what only starting, building or finishing reads follows.

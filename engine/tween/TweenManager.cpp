@@ -61,6 +61,7 @@ std::unique_ptr<detail::TweenCore> TweenManager::Adopt(detail::TweenCore& tween)
         for (size_t i = list.size(); i-- > 0;) {
             if (list[i].get() == &tween) {
                 --liveCount_;
+                ++removals_;
                 return std::move(list[i]);  // leaves a null slot, removed at the next compaction
             }
         }
@@ -98,7 +99,10 @@ void TweenManager::Kill(detail::TweenCore& tween, bool complete, bool notify) {
     tween.killed = true;
     tween.playing = false;
     Unregister(tween);
-    if (!tween.parent) --liveCount_;
+    if (!tween.parent) {
+        --liveCount_;
+        ++removals_;
+    }
     if (notify) tween.Fire(tween.onKill, "tween OnKill");
 }
 
@@ -130,16 +134,30 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     pending_.clear();
     // Tweens created by callbacks meanwhile wait in pending_ for the next frame.
     const size_t count = active_.size();
+    // Where the first dead entry is, so the sweep below starts there (the long-lived tweens sit in
+    // front). Exact while every removal of the phase is a tween's own, seen right after its step;
+    // any other (a callback killing or adopting another tween) sweeps the whole list.
+    size_t firstDead = count;
+    const uint64_t removalsBefore = removals_;
+    uint64_t ownRemovals = 0;
     for (size_t i = 0; i < count; ++i) {
         detail::TweenCore* core = active_[i].get();
-        if (!core || core->killed) continue;
+        if (!core || core->killed) {
+            firstDead = std::min(firstDead, i);
+            continue;
+        }
         double step = core->realTime ? unscaledDeltaTime : deltaTime;
         if (core->holdFrame == Time::frameCount) step = 0.0;
-        if (core->AdvanceWithinLoop(step)) continue;
-        if (!detail::GuardedTweenCall("tween", *core, [&] { core->Advance(step); }))
+        if (!core->AdvanceWithinLoop(step) &&
+            !detail::GuardedTweenCall("tween", *core, [&] { core->Advance(step); }))
             Kill(*core, false, false);
+        if (active_[i].get() != core || core->killed) {
+            firstDead = std::min(firstDead, i);
+            ++ownRemovals;
+        }
     }
-    active_.erase(std::remove_if(active_.begin(), active_.end(),
+    if (removals_ - removalsBefore != ownRemovals) firstDead = 0;
+    active_.erase(std::remove_if(active_.begin() + std::ptrdiff_t(firstDead), active_.end(),
                                  [](const auto& core) { return !core || core->killed; }),
                   active_.end());
 }

@@ -60,6 +60,7 @@ private:
     };
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
+    uint64_t removals_ = 0;  // top-level tweens killed or adopted, ever
     int lastUpdateFrame_ = -1;
     int liveCount_ = 0;
 };
