@@ -68,6 +68,21 @@ double SequenceItem::End() const {
     return tween ? start + tween->FullDuration() : start;
 }
 
+void TweenCore::SetOnUpdate(TweenCallback callback) {
+    onUpdate = std::move(callback);
+    stepCallbacks = onUpdate || onStepComplete;
+}
+
+void TweenCore::SetOnStepComplete(TweenCallback callback) {
+    onStepComplete = std::move(callback);
+    stepCallbacks = onUpdate || onStepComplete;
+}
+
+void TweenCore::SetCustomEase(EaseFunction function) {
+    customEase = std::move(function);
+    customEased = bool(customEase);
+}
+
 bool TweenCore::TargetsAlive() const {
     return (!target.IsAssigned() || target.get()) && (!link.IsAssigned() || link.get());
 }
@@ -85,7 +100,7 @@ double TweenCore::FullDuration() const {
 }
 
 float TweenCore::EaseAt(float t) const {
-    if (customEase) return customEase(t);
+    if (customEased) return customEase(t);
     if (ease == Ease::OutQuad) {
         // The default ease, written here as EvaluateEase has it: it is most frames' most frequent
         // call, and this saves the call and its switch.
@@ -369,7 +384,7 @@ bool TweenCore::AdvanceWithinLoop(double deltaSeconds) {
     if (killed | !playing | complete | !delayDone | !captured | !startedUp | !startFired | isSequence)
         return false;
     if (parent || phaseLoop < 0 || !(duration > 0.0f) || duration != phaseDuration) return false;
-    if (onUpdate || onStepComplete || !TargetsAlive()) return false;
+    if (stepCallbacks || !TargetsAlive()) return false;
     // What GotoTweener does when the index found last time holds and the tween does not finish.
     const double position = std::max(elapsed + deltaSeconds, 0.0);
     const double length = double(duration);

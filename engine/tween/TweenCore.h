@@ -32,8 +32,12 @@ struct SequenceItem {
 class TweenCore {
 public:
     // Pooled: tweens are made and killed by the hundred, and the frame walks them in order.
-    static void* operator new(std::size_t size) { return TweenAllocate(size); }
-    static void operator delete(void* pointer, std::size_t size) noexcept { TweenFree(pointer, size); }
+    // Whole cache lines (the pools' chunks are line-aligned), so the fields a step reads take two.
+    static constexpr std::size_t LINE = 64;
+    static void* operator new(std::size_t size) { return TweenAllocate((size + LINE - 1) / LINE * LINE); }
+    static void operator delete(void* pointer, std::size_t size) noexcept {
+        TweenFree(pointer, (size + LINE - 1) / LINE * LINE);
+    }
 
     // Fields read by every frame's step come first, so a steady tween's step touches few cache
     // lines; what only starting, building or finishing reads follows.
@@ -52,6 +56,8 @@ public:
     bool relative = false;
     bool speedBased = false;
     bool autoKill = true;
+    bool stepCallbacks = false;  // onUpdate or onStepComplete set: kept by SetOnUpdate/SetOnStepComplete
+    bool customEased = false;    // customEase set: kept by SetCustomEase
     LoopType loopType = LoopType::Restart;
     Ease ease = DEFAULT_EASE;
     int loops = 1;  // -1: infinite
@@ -69,12 +75,13 @@ public:
     float easeParam2 = EASE_DEFAULT_PARAM;
     double elapsed = 0.0;  // excluding the delay, including completed loops
     double inverseDuration = 0.0;
-    double delayElapsed = 0.0;
     std::unique_ptr<TweenPlugin> plugin;  // null for sequences and delayed calls
     TweenCore* parent = nullptr;          // the sequence that owns this tween, if any
     // The tween dies (silently: no OnKill) when either of these dies; unassigned ones never do.
     Ref<Object> target;
     Ref<Object> link;
+    double delayElapsed = 0.0;
+    // Set through the setters below, which keep the flags above.
     TweenCallback onUpdate, onStepComplete;
     EaseFunction customEase;
 
@@ -83,6 +90,10 @@ public:
     std::vector<SequenceItem> items;  // sequences: sorted by start
     double lastInsertTime = 0.0;      // sequences: where Join inserts
     TweenCallback onStart, onComplete, onKill;
+
+    void SetOnUpdate(TweenCallback callback);
+    void SetOnStepComplete(TweenCallback callback);
+    void SetCustomEase(EaseFunction function);
 
     bool TargetsAlive() const;
     // True when this tween or a sequence that owns it has been killed.

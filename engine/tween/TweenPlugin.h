@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 
-
 namespace engine::tween::detail {
 
 // Memory for tweens and their plugins: the size pools, with the blocks freed on this thread kept
