@@ -29,9 +29,10 @@ Tween Make(Transform& transform, std::unique_ptr<detail::TweenPlugin> plugin, fl
     return Tween(core);
 }
 
-template <class T>
-std::unique_ptr<detail::TweenPlugin> Value(std::function<T()> getter, std::function<void(T)> setter, T end) {
-    return std::make_unique<detail::ValuePlugin<T>>(std::move(getter), std::move(setter), end);
+template <class T, class Getter, class Setter>
+std::unique_ptr<detail::TweenPlugin> Value(Getter getter, Setter setter, T end) {
+    return std::make_unique<detail::ValuePlugin<T, Getter, Setter>>(std::move(getter), std::move(setter),
+                                                                    end);
 }
 
 std::unique_ptr<detail::TweenPlugin> WorldAxis(Transform* t, int axis, float end) {

@@ -52,7 +52,7 @@ Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
         core->ease = ease;
         core->easeParam1 = overshootOrAmplitude;
         core->easeParam2 = period;
-        core->customEase = nullptr;
+        core->SetCustomEase(nullptr);
     }
     return *this;
 }
@@ -64,7 +64,7 @@ Tween& Tween::SetEase(std::string_view easeName) {
 }
 
 Tween& Tween::SetEase(EaseFunction ease) {
-    if (auto* core = Core()) core->customEase = std::move(ease);
+    if (auto* core = Core()) core->SetCustomEase(std::move(ease));
     return *this;
 }
 
@@ -131,12 +131,12 @@ Tween& Tween::OnStart(TweenCallback callback) {
 }
 
 Tween& Tween::OnUpdate(TweenCallback callback) {
-    if (auto* core = Core()) core->onUpdate = std::move(callback);
+    if (auto* core = Core()) core->SetOnUpdate(std::move(callback));
     return *this;
 }
 
 Tween& Tween::OnStepComplete(TweenCallback callback) {
-    if (auto* core = Core()) core->onStepComplete = std::move(callback);
+    if (auto* core = Core()) core->SetOnStepComplete(std::move(callback));
     return *this;
 }
 

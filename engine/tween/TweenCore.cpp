@@ -7,10 +7,80 @@
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenManager.h"
 
+#include "engine/base/SizePools.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TWEEN_PLAIN_POOLS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TWEEN_PLAIN_POOLS 1
+#endif
+#endif
+
 namespace engine::tween::detail {
+
+#ifndef TWEEN_PLAIN_POOLS
+namespace {
+constexpr std::size_t BLOCK_GRAIN = 16;
+constexpr int KEPT_PER_SIZE = 256;
+struct FreeBlock {
+    FreeBlock* next;
+};
+// Trivially destructible on purpose: it is still used while statics (the tween manager) die.
+struct FreeBlocks {
+    FreeBlock* heads[POOLED_SIZE_LIMIT / BLOCK_GRAIN + 1];
+    int counts[POOLED_SIZE_LIMIT / BLOCK_GRAIN + 1];
+};
+thread_local constinit FreeBlocks freeBlocks{};
+}  // namespace
+#endif
+
+void* TweenAllocate(std::size_t size) {
+#ifndef TWEEN_PLAIN_POOLS
+    const std::size_t index = (size + BLOCK_GRAIN - 1) / BLOCK_GRAIN;
+    if (size <= POOLED_SIZE_LIMIT) {
+        if (FreeBlock* block = freeBlocks.heads[index]) {
+            freeBlocks.heads[index] = block->next;
+            --freeBlocks.counts[index];
+            return block;
+        }
+    }
+#endif
+    return PoolAllocate(size);
+}
+
+void TweenFree(void* pointer, std::size_t size) noexcept {
+    if (!pointer) return;
+#ifndef TWEEN_PLAIN_POOLS
+    const std::size_t index = (size + BLOCK_GRAIN - 1) / BLOCK_GRAIN;
+    if (size <= POOLED_SIZE_LIMIT && freeBlocks.counts[index] < KEPT_PER_SIZE) {
+        auto* block = static_cast<FreeBlock*>(pointer);
+        block->next = freeBlocks.heads[index];
+        freeBlocks.heads[index] = block;
+        ++freeBlocks.counts[index];
+        return;
+    }
+#endif
+    PoolFree(pointer, size);
+}
 
 double SequenceItem::End() const {
     return tween ? start + tween->FullDuration() : start;
+}
+
+void TweenCore::SetOnUpdate(TweenCallback callback) {
+    onUpdate = std::move(callback);
+    stepCallbacks = onUpdate || onStepComplete;
+}
+
+void TweenCore::SetOnStepComplete(TweenCallback callback) {
+    onStepComplete = std::move(callback);
+    stepCallbacks = onUpdate || onStepComplete;
+}
+
+void TweenCore::SetCustomEase(EaseFunction function) {
+    customEase = std::move(function);
+    customEased = bool(customEase);
 }
 
 bool TweenCore::TargetsAlive() const {
@@ -30,7 +100,13 @@ double TweenCore::FullDuration() const {
 }
 
 float TweenCore::EaseAt(float t) const {
-    if (customEase) return customEase(t);
+    if (customEased) return customEase(t);
+    if (ease == Ease::OutQuad) {
+        // The default ease, written here as EvaluateEase has it: it is most frames' most frequent
+        // call, and this saves the call and its switch.
+        const float c = std::clamp(t, 0.0f, 1.0f);
+        return -c * (c - 2.0f);
+    }
     return EvaluateEase(ease, t, easeParam1, easeParam2);
 }
 
@@ -67,7 +143,8 @@ void TweenCore::Goto(double position, bool own, bool nested) {
         GotoTweener(position, own);
 }
 
-void TweenCore::ApplyAt(int loopIndex, float t) {
+// Inline: the steady step in AdvanceWithinLoop is its hot caller.
+inline void TweenCore::ApplyAt(int loopIndex, float t) {
     if (!plugin) return;
     const bool backward = loopType == LoopType::Yoyo && loopIndex % 2 == 1;
     const float linear = backward ? 1.0f - t : t;
@@ -300,6 +377,27 @@ void TweenCore::Advance(double deltaSeconds) {
     if (killed || !complete) return;
     playing = false;
     if (autoKill) TweenManager::Get().Kill(*this, false);
+}
+
+bool TweenCore::AdvanceWithinLoop(double deltaSeconds) {
+    // Bitwise on purpose: one test of all the flags, no branch per flag.
+    if (killed | !playing | complete | !delayDone | !captured | !startedUp | !startFired | isSequence)
+        return false;
+    if (parent || phaseLoop < 0 || !(duration > 0.0f) || duration != phaseDuration) return false;
+    if (stepCallbacks || !TargetsAlive()) return false;
+    // What GotoTweener does when the index found last time holds and the tween does not finish.
+    const double position = std::max(elapsed + deltaSeconds, 0.0);
+    const double length = double(duration);
+    const double shifted = position + TIME_EPSILON;
+    const double margin = length * 1e-9;
+    const double loopStart = phaseLoop * length;
+    if (!(shifted > loopStart + margin && shifted < loopStart + length - margin)) return false;
+    if (!Infinite() && !(position + TIME_EPSILON < length * double(std::max(loops, 1)))) return false;
+    const float t = float(std::clamp((position - loopStart) * inverseDuration, 0.0, 1.0));
+    elapsed = position;
+    ApplyAt(phaseLoop, t);
+    if (!killed) completedLoops = phaseLoop;
+    return true;
 }
 
 void TweenCore::Complete(bool withNestedCallbacks) {

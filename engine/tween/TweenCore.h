@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/SizePools.h"
 #include "engine/base/Time.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -33,55 +32,68 @@ struct SequenceItem {
 class TweenCore {
 public:
     // Pooled: tweens are made and killed by the hundred, and the frame walks them in order.
-    static void* operator new(std::size_t size) { return PoolAllocate(size); }
-    static void operator delete(void* pointer, std::size_t size) noexcept { PoolFree(pointer, size); }
+    // Whole cache lines (the pools' chunks are line-aligned), so the fields a step reads take two.
+    static constexpr std::size_t LINE = 64;
+    static void* operator new(std::size_t size) { return TweenAllocate((size + LINE - 1) / LINE * LINE); }
+    static void operator delete(void* pointer, std::size_t size) noexcept {
+        TweenFree(pointer, (size + LINE - 1) / LINE * LINE);
+    }
 
-    uint64_t id = 0;
-    bool isSequence = false;
-    TweenCore* parent = nullptr;  // the sequence that owns this tween, if any
-    // The tween dies (silently: no OnKill) when either of these dies; unassigned ones never do.
-    Ref<Object> target;
-    Ref<Object> link;
-    TweenId tweenId;
-    std::unique_ptr<TweenPlugin> plugin;  // null for sequences and delayed calls
-    std::vector<SequenceItem> items;      // sequences: sorted by start
-    double lastInsertTime = 0.0;          // sequences: where Join inserts
-
-    // Options.
-    float duration = 0.0f;  // one loop; the speed (units per second) while speed-based and not started
-    float delay = 0.0f;
-    int loops = 1;  // -1: infinite
-    LoopType loopType = LoopType::Restart;
-    Ease ease = DEFAULT_EASE;
-    float easeParam1 = EASE_DEFAULT_PARAM;
-    float easeParam2 = EASE_DEFAULT_PARAM;
-    EaseFunction customEase;
-    bool relative = false;
-    bool realTime = false;
-    bool speedBased = false;
-    bool autoKill = true;
+    // Fields read by every frame's step come first, so a steady tween's step touches few cache
+    // lines; what only starting, building or finishing reads follows.
 
     // Run state.
+    bool killed = false;
     bool playing = true;
+    bool complete = false;
     bool delayDone = false;
     bool captured = false;   // start values read (or written by From)
     bool startedUp = false;  // speed-based duration resolved
     bool startFired = false;
-    bool complete = false;
-    bool killed = false;
-    double elapsed = 0.0;  // excluding the delay, including completed loops
-    double delayElapsed = 0.0;
-    int completedLoops = 0;
+    bool isSequence = false;
+    // Options.
+    bool realTime = false;
+    bool relative = false;
+    bool speedBased = false;
+    bool autoKill = true;
+    bool stepCallbacks = false;  // onUpdate or onStepComplete set: kept by SetOnUpdate/SetOnStepComplete
+    bool customEased = false;    // customEase set: kept by SetCustomEase
+    LoopType loopType = LoopType::Restart;
+    Ease ease = DEFAULT_EASE;
+    int loops = 1;  // -1: infinite
     // The frame whose tween phase does not advance it: it was created, played or restarted in
     // that frame before the phase ran (-1: none).
     int holdFrame = -1;
+    int completedLoops = 0;
     // Where the loop phase was found last: the loop index and the reciprocal of the duration it
     // was taken for, so a step inside the same loop needs neither a floor nor a divide.
     int phaseLoop = -1;
     float phaseDuration = 0.0f;
+    float duration = 0.0f;  // one loop; the speed (units per second) while speed-based and not started
+    float delay = 0.0f;
+    float easeParam1 = EASE_DEFAULT_PARAM;
+    float easeParam2 = EASE_DEFAULT_PARAM;
+    double elapsed = 0.0;  // excluding the delay, including completed loops
     double inverseDuration = 0.0;
+    std::unique_ptr<TweenPlugin> plugin;  // null for sequences and delayed calls
+    TweenCore* parent = nullptr;          // the sequence that owns this tween, if any
+    // The tween dies (silently: no OnKill) when either of these dies; unassigned ones never do.
+    Ref<Object> target;
+    Ref<Object> link;
+    double delayElapsed = 0.0;
+    // Set through the setters below, which keep the flags above.
+    TweenCallback onUpdate, onStepComplete;
+    EaseFunction customEase;
 
-    TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
+    uint64_t id = 0;
+    TweenId tweenId;
+    std::vector<SequenceItem> items;  // sequences: sorted by start
+    double lastInsertTime = 0.0;      // sequences: where Join inserts
+    TweenCallback onStart, onComplete, onKill;
+
+    void SetOnUpdate(TweenCallback callback);
+    void SetOnStepComplete(TweenCallback callback);
+    void SetCustomEase(EaseFunction function);
 
     bool TargetsAlive() const;
     // True when this tween or a sequence that owns it has been killed.
@@ -103,6 +115,9 @@ public:
 
     // One frame for a top-level tween: delay, start, advance, auto-kill.
     void Advance(double deltaSeconds);
+    // The same frame for a started tweener that stays inside the loop it was found in last, with
+    // no per-step callbacks (the common case): false, having done nothing, for every other.
+    bool AdvanceWithinLoop(double deltaSeconds);
     void Complete(bool withNestedCallbacks);
     void Restart(bool includeDelay);
 

@@ -25,21 +25,33 @@ TweenManager& TweenManager::Get() {
 }
 
 detail::TweenCore& TweenManager::Create(bool sequence) {
-    auto core = std::make_unique<detail::TweenCore>();
-    core->id = ++nextId_;
+    // Default- (not value-) initialized: every member has its initializer, and zeroing the whole
+    // record first costs more than the rest of creating a tween.
+    std::unique_ptr<detail::TweenCore> core(new detail::TweenCore);
+    uint32_t slot;
+    if (freeSlots_.empty()) {
+        slot = uint32_t(slots_.size());
+        slots_.emplace_back();
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    slots_[slot].core = core.get();
+    core->id = uint64_t(slots_[slot].generation) << 32 | slot;
     core->isSequence = sequence;
     if (sequence) core->ease = Ease::Linear;
     core->holdFrame = HoldFrameForNow();
     detail::TweenCore& result = *core;
-    byId_[result.id] = &result;
     pending_.push_back(std::move(core));
     ++liveCount_;
     return result;
 }
 
 detail::TweenCore* TweenManager::Find(uint64_t id) const {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : it->second;
+    const uint64_t slot = id & 0xffffffffu;
+    if (slot >= slots_.size()) return nullptr;
+    const Slot& entry = slots_[slot];
+    return entry.generation == uint32_t(id >> 32) ? entry.core : nullptr;
 }
 
 std::unique_ptr<detail::TweenCore> TweenManager::Adopt(detail::TweenCore& tween) {
@@ -49,6 +61,7 @@ std::unique_ptr<detail::TweenCore> TweenManager::Adopt(detail::TweenCore& tween)
         for (size_t i = list.size(); i-- > 0;) {
             if (list[i].get() == &tween) {
                 --liveCount_;
+                ++removals_;
                 return std::move(list[i]);  // leaves a null slot, removed at the next compaction
             }
         }
@@ -58,8 +71,17 @@ std::unique_ptr<detail::TweenCore> TweenManager::Adopt(detail::TweenCore& tween)
     return take(active_);
 }
 
+void TweenManager::FreeSlot(uint64_t id) {
+    const uint32_t slot = uint32_t(id & 0xffffffffu);
+    Slot& entry = slots_[slot];
+    if (entry.generation != uint32_t(id >> 32)) return;
+    entry.core = nullptr;
+    if (++entry.generation == 0) entry.generation = 1;  // 0 never matches: ids are never 0
+    freeSlots_.push_back(slot);
+}
+
 void TweenManager::Unregister(detail::TweenCore& tween) {
-    byId_.erase(tween.id);
+    FreeSlot(tween.id);
     for (auto& item : tween.items) {
         if (item.tween && !item.tween->killed) {
             item.tween->killed = true;
@@ -77,7 +99,10 @@ void TweenManager::Kill(detail::TweenCore& tween, bool complete, bool notify) {
     tween.killed = true;
     tween.playing = false;
     Unregister(tween);
-    if (!tween.parent) --liveCount_;
+    if (!tween.parent) {
+        --liveCount_;
+        ++removals_;
+    }
     if (notify) tween.Fire(tween.onKill, "tween OnKill");
 }
 
@@ -109,15 +134,30 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     pending_.clear();
     // Tweens created by callbacks meanwhile wait in pending_ for the next frame.
     const size_t count = active_.size();
+    // Where the first dead entry is, so the sweep below starts there (the long-lived tweens sit in
+    // front). Exact while every removal of the phase is a tween's own, seen right after its step;
+    // any other (a callback killing or adopting another tween) sweeps the whole list.
+    size_t firstDead = count;
+    const uint64_t removalsBefore = removals_;
+    uint64_t ownRemovals = 0;
     for (size_t i = 0; i < count; ++i) {
         detail::TweenCore* core = active_[i].get();
-        if (!core || core->killed) continue;
+        if (!core || core->killed) {
+            firstDead = std::min(firstDead, i);
+            continue;
+        }
         double step = core->realTime ? unscaledDeltaTime : deltaTime;
         if (core->holdFrame == Time::frameCount) step = 0.0;
-        if (!detail::GuardedTweenCall("tween", *core, [&] { core->Advance(step); }))
+        if (!core->AdvanceWithinLoop(step) &&
+            !detail::GuardedTweenCall("tween", *core, [&] { core->Advance(step); }))
             Kill(*core, false, false);
+        if (active_[i].get() != core || core->killed) {
+            firstDead = std::min(firstDead, i);
+            ++ownRemovals;
+        }
     }
-    active_.erase(std::remove_if(active_.begin(), active_.end(),
+    if (removals_ - removalsBefore != ownRemovals) firstDead = 0;
+    active_.erase(std::remove_if(active_.begin() + std::ptrdiff_t(firstDead), active_.end(),
                                  [](const auto& core) { return !core || core->killed; }),
                   active_.end());
 }
@@ -129,7 +169,9 @@ int TweenManager::ActiveCount() const {
 void TweenManager::Reset() {
     active_.clear();
     pending_.clear();
-    byId_.clear();
+    // Handles made before stay stale: every slot moves on to a new generation.
+    freeSlots_.clear();
+    for (size_t slot = slots_.size(); slot-- > 0;) FreeSlot(uint64_t(slots_[slot].generation) << 32 | slot);
     lastUpdateFrame_ = -1;
     liveCount_ = 0;
 }

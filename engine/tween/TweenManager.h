@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/tween/TweenCore.h"
@@ -49,11 +48,19 @@ public:
 
 private:
     void Unregister(detail::TweenCore& tween);
+    void FreeSlot(uint64_t id);
 
     std::vector<std::unique_ptr<detail::TweenCore>> active_;
     std::vector<std::unique_ptr<detail::TweenCore>> pending_;  // created since the last tween phase
-    std::unordered_map<uint64_t, detail::TweenCore*> byId_;
-    uint64_t nextId_ = 0;
+    // A tween's id is its slot here (low half) and the slot's generation (high half): a slot is
+    // reused once its tween is gone, under a new generation, so a stale handle finds nothing.
+    struct Slot {
+        detail::TweenCore* core = nullptr;
+        uint32_t generation = 1;
+    };
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    uint64_t removals_ = 0;  // top-level tweens killed or adopted, ever
     int lastUpdateFrame_ = -1;
     int liveCount_ = 0;
 };

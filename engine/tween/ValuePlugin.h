@@ -14,11 +14,12 @@ namespace engine::tween::detail {
 
 // A value reached by getter and setter, blended linearly between start and end. Float, Vector2,
 // Vector3, Vector4 and Color. At progress exactly 0 or 1 it writes the start or end value
-// itself, so a finished tween lands on its end bit for bit.
-template <class T>
+// itself, so a finished tween lands on its end bit for bit. The engine's own tweens pass their
+// getter and setter lambdas as such, so a step calls the setter directly.
+template <class T, class Getter = std::function<T()>, class Setter = std::function<void(T)>>
 class ValuePlugin final : public TweenPlugin {
 public:
-    ValuePlugin(std::function<T()> getter, std::function<void(T)> setter, T end)
+    ValuePlugin(Getter getter, Setter setter, T end)
         : getter_(std::move(getter)), setter_(std::move(setter)), end_(end) {}
 
     void Capture(bool relative) override {
@@ -48,8 +49,8 @@ private:
     static float Length(Vector4 v) { return v.magnitude(); }
     static float Length(Color c) { return Length(Vector4(c)); }
 
-    std::function<T()> getter_;
-    std::function<void(T)> setter_;
+    Getter getter_;
+    Setter setter_;
     T start_{};
     T end_{};
 };

@@ -427,3 +427,37 @@ TEST_F(TweenTest, ALoopingTweenKeepsItsPhaseOverManyLoops) {
         tween.Kill();
     }
 }
+
+TEST_F(TweenTest, AKilledTweensHandleStaysDeadWhenANewTweenTakesItsPlace) {
+    // Killed tweens' places are reused by new ones: an old handle must reach none of them.
+    const std::vector<std::pair<std::string, std::function<void(Tween&)>>> uses = {
+        {"Kill", [](Tween& old) { old.Kill(); }},
+        {"Pause", [](Tween& old) { old.Pause(); }},
+        {"Complete", [](Tween& old) { old.Complete(); }},
+        {"SetEase", [](Tween& old) { old.SetEase(Ease::InQuad); }},
+    };
+    for (const auto& [what, use] : uses) {
+        Transform& t = MakeTransform();
+        std::vector<Tween> old;
+        for (int i = 0; i < 3; ++i) old.push_back(MoveX(t, 100.0f, 1.0f));
+        for (auto& tween : old) tween.Kill();
+        world.Frame();
+        std::vector<Transform*> moved;
+        std::vector<Tween> fresh;
+        for (int i = 0; i < 3; ++i) {
+            moved.push_back(&MakeTransform());
+            fresh.push_back(MoveY(*moved.back(), 10.0f, 1.0f).SetEase(Ease::Linear));
+        }
+        for (auto& tween : old) {
+            EXPECT_FALSE(tween.IsActive()) << what;
+            use(tween);
+        }
+        world.Frame(30);
+        for (auto& tween : fresh) {
+            EXPECT_TRUE(tween.IsPlaying()) << what;
+            EXPECT_FALSE(tween == old[0]) << what;
+        }
+        for (auto* m : moved) EXPECT_NEAR(m->position().y, 5.0f, 1e-3f) << what << ": linear, halfway";
+        KillAll();
+    }
+}
