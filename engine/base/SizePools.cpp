@@ -79,7 +79,8 @@ void PoolFree(void* pointer, std::size_t size) noexcept {
 #ifndef ENGINE_PLAIN_HEAP
     if (size <= POOLED_SIZE_LIMIT) return Pools().Free(pointer, size);
 #endif
-    ::operator delete(pointer, size);
+    // Unsized: clang declares the sized global delete only with -fsized-deallocation.
+    ::operator delete(pointer);
 }
 
 }  // namespace engine
