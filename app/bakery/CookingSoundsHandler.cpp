@@ -41,31 +41,6 @@ ENGINE_REFLECT(CookingSoundsHandler, "Bakery.CookingSoundsHandler") {
 
 namespace {
 
-// A sound file names its clip by file; it cannot point into a scene.
-class SoundsReadContext : public engine::reflect::ReadContext {
-public:
-    SoundsReadContext(Bakery::SoundsAsset& owner, std::string& firstWarning)
-        : owner_(owner), firstWarning_(firstWarning) {}
-    engine::Object* ResolveRef(const std::string& reference, std::type_index, std::string& error) override {
-        error = "a sounds file cannot refer to scene objects (\"" + reference + "\")";
-        return nullptr;
-    }
-    engine::Object* ResolveAsset(const std::string& path, std::type_index wanted,
-                                 std::string& error) override {
-        auto asset = engine::data::AssetLoaders::Load(path, wanted, error);
-        if (!asset) return nullptr;
-        owner_._heldClip = asset;
-        return asset.get();
-    }
-    void UnknownField(const std::string& typeName, const std::string& field) override {
-        if (firstWarning_.empty()) firstWarning_ = "unknown field " + typeName + "." + field;
-    }
-
-private:
-    Bakery::SoundsAsset& owner_;
-    std::string& firstWarning_;
-};
-
 std::shared_ptr<engine::Object> LoadSounds(const std::string& path, const std::string&, std::string& error) {
     const auto* type = engine::reflect::TypeRegistry::Get().Of<Bakery::SoundsAsset>();
     if (!type) {
@@ -73,10 +48,10 @@ std::shared_ptr<engine::Object> LoadSounds(const std::string& path, const std::s
         return nullptr;
     }
     auto asset = std::make_shared<Bakery::SoundsAsset>();
-    std::string warning;
-    SoundsReadContext context(*asset, warning);
+    Library::Extensions::DataFileReadContext context("a sounds file", asset->_heldAssets);
     if (!Library::Extensions::ReadJsonAssetFields(path, *type, *asset, context, error)) return nullptr;
-    if (!warning.empty()) engine::Log::Warning("SoundsAsset " + path + ": " + warning);
+    if (!context.firstWarning().empty())
+        engine::Log::Warning("SoundsAsset " + path + ": " + context.firstWarning());
     asset->name = asset->audioClipName;
     return asset;
 }

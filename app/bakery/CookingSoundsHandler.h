@@ -18,7 +18,7 @@ public:
     engine::Ref<engine::AudioClip> audioClip;
     std::string audioClipName;
     // The clip the file named, kept alive with the asset.
-    std::shared_ptr<engine::Object> _heldClip;
+    std::vector<std::shared_ptr<engine::Object>> _heldAssets;
 };
 
 // Plays the cooking steps' sounds by name through the app's sound switch.

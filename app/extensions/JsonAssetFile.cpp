@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/data/AssetLoaders.h"
+#include "engine/data/TemplateAsset.h"
 #include "engine/platform/Files.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -30,6 +32,27 @@ bool ReadJsonAssetFields(const std::string& path, const engine::reflect::TypeInf
         return false;
     }
     return true;
+}
+
+engine::Object* DataFileReadContext::ResolveRef(const std::string& reference, std::type_index,
+                                                std::string& error) {
+    error = what_ + " cannot refer to scene objects (\"" + reference + "\")";
+    return nullptr;
+}
+
+engine::Object* DataFileReadContext::ResolveAsset(const std::string& path, std::type_index wanted,
+                                                  std::string& error) {
+    auto asset = engine::data::AssetLoaders::Load(path, wanted, error);
+    if (!asset) return nullptr;
+    held_.push_back(asset);
+    if (auto* templ = dynamic_cast<engine::data::TemplateAsset*>(asset.get());
+        templ && (wanted == typeid(engine::GameObject) || wanted == typeid(engine::Object)))
+        return &templ->root();
+    return asset.get();
+}
+
+void DataFileReadContext::UnknownField(const std::string& typeName, const std::string& field) {
+    if (firstWarning_.empty()) firstWarning_ = "unknown field " + typeName + "." + field;
 }
 
 }  // namespace Library::Extensions

@@ -1,11 +1,14 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/reflect/Codec.h"
 
 namespace engine {
 class Object;
 }
 namespace engine::reflect {
-class ReadContext;
 class TypeInfo;
 }  // namespace engine::reflect
 
@@ -17,5 +20,25 @@ namespace Library::Extensions {
 // then be half read and is to be dropped.
 bool ReadJsonAssetFields(const std::string& path, const engine::reflect::TypeInfo& type,
                          engine::Object& asset, engine::reflect::ReadContext& context, std::string& error);
+
+// The read context of such a file: it has no scene to point into, so an object reference fails
+// ("<what> cannot refer to scene objects"); an asset reference loads through the shared loaders
+// and is kept alive in `held`, a template standing for its root object as it does in scenes. The
+// first unknown field is kept as a warning.
+class DataFileReadContext : public engine::reflect::ReadContext {
+public:
+    DataFileReadContext(std::string what, std::vector<std::shared_ptr<engine::Object>>& held)
+        : what_(std::move(what)), held_(held) {}
+    engine::Object* ResolveRef(const std::string& reference, std::type_index, std::string& error) override;
+    engine::Object* ResolveAsset(const std::string& path, std::type_index wanted,
+                                 std::string& error) override;
+    void UnknownField(const std::string& typeName, const std::string& field) override;
+    const std::string& firstWarning() const { return firstWarning_; }
+
+private:
+    std::string what_;
+    std::vector<std::shared_ptr<engine::Object>>& held_;
+    std::string firstWarning_;
+};
 
 }  // namespace Library::Extensions

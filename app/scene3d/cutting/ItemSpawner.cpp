@@ -1,13 +1,9 @@
 #include "app/scene3d/cutting/ItemSpawner.h"
 
-#include <nlohmann/json.hpp>
-
+#include "app/extensions/JsonAssetFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/data/AssetLoaders.h"
-#include "engine/data/TemplateAsset.h"
-#include "engine/platform/Files.h"
-#include "engine/reflect/Codec.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace CuttingGame {
@@ -66,63 +62,18 @@ ENGINE_REFLECT(ItemSpawner, "CuttingGame.ItemSpawner") {
 
 namespace {
 
-// Template references load through the shared loaders and are held by the container; a data
-// file has no scene to point into.
-class ItemContainerReadContext : public engine::reflect::ReadContext {
-public:
-    ItemContainerReadContext(ItemContainer& owner, std::string& firstError)
-        : owner_(owner), firstError_(firstError) {}
-    engine::Object* ResolveRef(const std::string& reference, std::type_index, std::string& error) override {
-        error = "an item container cannot refer to scene objects (\"" + reference + "\")";
-        return nullptr;
-    }
-    engine::Object* ResolveAsset(const std::string& path, std::type_index wanted,
-                                 std::string& error) override {
-        auto asset = engine::data::AssetLoaders::Load(path, wanted, error);
-        if (!asset) return nullptr;
-        owner_._heldAssets.push_back(asset);
-        // A template stands for its root object.
-        if (auto* templ = dynamic_cast<engine::data::TemplateAsset*>(asset.get());
-            templ && (wanted == typeid(engine::GameObject) || wanted == typeid(engine::Object)))
-            return &templ->root();
-        return asset.get();
-    }
-    void UnknownField(const std::string& typeName, const std::string& field) override {
-        if (firstError_.empty()) firstError_ = "unknown field " + typeName + "." + field;
-    }
-
-private:
-    ItemContainer& owner_;
-    std::string& firstError_;
-};
-
 std::shared_ptr<engine::Object> LoadItemContainer(const std::string& path, const std::string&,
                                                   std::string& error) {
-    auto text = engine::Files::ReadAllText(engine::data::AssetLoaders::FullPath(path));
-    if (!text) {
-        error = "cannot read " + path;
-        return nullptr;
-    }
-    nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        error = path + " is not a JSON object";
-        return nullptr;
-    }
     const auto* type = engine::reflect::TypeRegistry::Get().Of<ItemContainer>();
     if (!type) {
         error = "ItemContainer is not registered";
         return nullptr;
     }
     auto asset = std::make_shared<ItemContainer>();
-    std::string fieldError;
-    ItemContainerReadContext context(*asset, fieldError);
-    try {
-        engine::reflect::ReadFields(*type, asset.get(), asset.get(), document, context);
-    } catch (const std::exception& e) {
-        error = path + ": " + e.what();
-        return nullptr;
-    }
-    if (!fieldError.empty()) engine::Log::Warning("ItemContainer " + path + ": " + fieldError);
+    Library::Extensions::DataFileReadContext context("an item container", asset->_heldAssets);
+    if (!Library::Extensions::ReadJsonAssetFields(path, *type, *asset, context, error)) return nullptr;
+    if (!context.firstWarning().empty())
+        engine::Log::Warning("ItemContainer " + path + ": " + context.firstWarning());
     return asset;
 }
 
