@@ -1,5 +1,8 @@
 #include "engine/reflect/TypeRegistry.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <set>
 
 #include "engine/base/Log.h"
@@ -136,6 +139,16 @@ bool Compatible(ArgType wanted, ArgType offered) {
     return numeric(wanted) && numeric(offered);
 }
 
+// A class's registered name, else its C++ name.
+std::string ClassName(std::type_index type) {
+    if (const TypeInfo* info = TypeRegistry::Get().Find(type)) return info->name;
+    int status = 0;
+    char* plain = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : type.name();
+    std::free(plain);
+    return name;
+}
+
 bool Accepts(const MethodInfo& method, const Object& object) {
     return !method.acceptsObject || method.acceptsObject(object);
 }
@@ -175,15 +188,10 @@ bool InvokeMethod(Object& target, const std::string& method, const Value& arg, A
     // A call with an argument the parameter cannot hold would get a null and fail silently.
     const bool wrongKind = chosen->argType == ArgType::Object && !objectRef && arg.index() != 0;
     if (chosen->argType == ArgType::Object && (wrongKind || (object && !Accepts(*chosen, *object)))) {
-        const TypeInfo* wanted = TypeRegistry::Get().Find(chosen->objectType);
         std::string given = "a " + std::string(ArgTypeName(ArgTypeOf(arg)));
-        if (object) {
-            const TypeInfo* kind = TypeRegistry::Get().OfObject(*object);
-            given = (kind ? kind->name : std::string("an object")) + " \"" + object->name + "\"";
-        }
+        if (object) given = ClassName(typeid(*object)) + " \"" + object->name + "\"";
         Log::Error("Operation \"" + method + "\" of " + type->name + " takes " +
-                   (wanted ? wanted->name : std::string(chosen->objectType.name())) + ", not " + given +
-                   "; it is not called.");
+                   ClassName(chosen->objectType) + ", not " + given + "; it is not called.");
         return false;
     }
     chosen->invoke(declaring->Self(&target), arg);
