@@ -73,7 +73,8 @@ ArgType GuessArgType(const nlohmann::json& value) {
     return ArgType::None;
 }
 
-Value ReadBindingArg(const nlohmann::json& value, ArgType type, ReadContext& context) {
+Value ReadBindingArg(const nlohmann::json& value, ArgType type, ReadContext& context,
+                     const std::vector<std::type_index>& objectTypes) {
     switch (type) {
         case ArgType::Bool:
             if (!value.is_boolean()) throw FieldError("binding argument: expected a boolean");
@@ -94,6 +95,18 @@ Value ReadBindingArg(const nlohmann::json& value, ArgType type, ReadContext& con
             if (!value.is_string()) throw FieldError("binding argument: expected a string");
             return value.get<std::string>();
         case ArgType::Object: {
+            if (value.is_object() && (value.contains("ref") || value.contains("asset"))) {
+                for (std::type_index wanted : objectTypes) {
+                    if (wanted == typeid(Object)) break;
+                    std::string error;
+                    Object* found =
+                        value.contains("ref")
+                            ? context.ResolveRef(value.at("ref").get<std::string>(), wanted, error)
+                            : context.ResolveAsset(value.at("asset").get<std::string>(), wanted, error);
+                    if (found) return Ref<Object>(found);
+                }
+            }
+            // Not of a parameter class: read as it stands, and the call reports the mismatch.
             Ref<Object> object;
             Codec<Ref<Object>>::Read(value, object, context);
             return object;

@@ -62,10 +62,15 @@ std::optional<int> EnumValueOf(std::type_index type, const std::string& member);
 // (enumerations without registered members take any number of their underlying type).
 void CheckEnumValue(std::type_index type, long long value, long long lowest, long long highest);
 bool ParseBindMode(const std::string& text, BindMode& out);
-Value ReadBindingArg(const nlohmann::json& value, ArgType type, ReadContext& context);
+// An object argument is read as the first of `objectTypes` (the operation's parameter classes)
+// it can be, so a picture passed to a sprite parameter loads as a sprite; else as it stands.
+Value ReadBindingArg(const nlohmann::json& value, ArgType type, ReadContext& context,
+                     const std::vector<std::type_index>& objectTypes = {});
 ArgType GuessArgType(const nlohmann::json& value);
 // True when `target` has a one-argument operation of that name (or its type is unknown).
 bool TakesArgument(Object* target, const std::string& method);
+// The classes the object parameters of `method` on `target` point at, nearest overload first.
+std::vector<std::type_index> ObjectParameterTypes(const Object* target, const std::string& method);
 
 template <class T, class Enable = void>
 struct Codec {
@@ -236,7 +241,8 @@ struct Codec<Event<Args...>> {
             if (binding.mode == BindMode::Constant) {
                 if (!item.contains("arg")) throw FieldError("[" + std::to_string(i) + "]: constant binding without arg");
                 if (binding.argType == ArgType::None) binding.argType = GuessArgType(item.at("arg"));
-                binding.arg = ReadBindingArg(item.at("arg"), binding.argType, context);
+                binding.arg = ReadBindingArg(item.at("arg"), binding.argType, context,
+                                             ObjectParameterTypes(binding.target.get(), binding.method));
             }
             out.AddBinding(std::move(binding));
         }

@@ -28,6 +28,20 @@ constexpr ArgType ArgTypeFor() {
     else return ArgType::Object;
 }
 
+// The class an object parameter (T*, Ref<T> or T&) points at.
+template <class A>
+auto ObjectParameterTargetOf() {
+    using D = std::remove_cv_t<std::remove_reference_t<A>>;
+    if constexpr (std::is_pointer_v<D>)
+        return std::type_identity<std::remove_cv_t<std::remove_pointer_t<D>>>{};
+    else if constexpr (IsRef<D>::value)
+        return std::type_identity<typename IsRef<D>::Target>{};
+    else
+        return std::type_identity<D>{};
+}
+template <class A>
+using ObjectParameterTarget = typename decltype(ObjectParameterTargetOf<A>())::type;
+
 // Converts a binding's argument to an operation's parameter type.
 template <class A>
 auto FromValue(const Value& value) {
@@ -116,20 +130,20 @@ public:
     }
     template <class R, class A>
     TypeBuilder& Method(const char* name, R (T::*fn)(A)) {
-        return AddMethod<R>(name, ArgTypeFor<A>(), [fn](void* self, const Value& arg) {
+        return AddMethod<R, A>(name, ArgTypeFor<A>(), [fn](void* self, const Value& arg) {
             return (static_cast<T*>(self)->*fn)(FromValue<A>(arg));
         });
     }
     template <class R, class A>
     TypeBuilder& Method(const char* name, R (T::*fn)(A) const) {
-        return AddMethod<R>(name, ArgTypeFor<A>(), [fn](void* self, const Value& arg) {
+        return AddMethod<R, A>(name, ArgTypeFor<A>(), [fn](void* self, const Value& arg) {
             return (static_cast<T*>(self)->*fn)(FromValue<A>(arg));
         });
     }
     // An operation with a default second argument, bound with its first one only.
     template <class R, class A, class B>
     TypeBuilder& Method(const char* name, R (T::*fn)(A, B), std::remove_cv_t<std::remove_reference_t<B>> second) {
-        return AddMethod<R>(name, ArgTypeFor<A>(), [fn, second](void* self, const Value& arg) {
+        return AddMethod<R, A>(name, ArgTypeFor<A>(), [fn, second](void* self, const Value& arg) {
             return (static_cast<T*>(self)->*fn)(FromValue<A>(arg), second);
         });
     }
@@ -155,11 +169,22 @@ private:
         return *this;
     }
 
-    template <class R, class F>
+    template <class R, class A = void, class F>
     TypeBuilder& AddMethod(const char* name, ArgType argType, F call) {
         MethodInfo method;
         method.name = name;
         method.argType = argType;
+        if constexpr (!std::is_void_v<A>) {
+            if constexpr (ArgTypeFor<A>() == ArgType::Object) {
+                using Target = ObjectParameterTarget<A>;
+                method.objectType = typeid(Target);
+                if constexpr (!std::is_base_of_v<Target, Object>) {
+                    method.acceptsObject = [](const Object& object) {
+                        return dynamic_cast<const Target*>(&object) != nullptr;
+                    };
+                }
+            }
+        }
         if constexpr (std::is_same_v<R, Routine>) {
             method.routine = [call](void* self, const Value& arg) -> Routine { return call(self, arg); };
             method.invoke = [call](void* self, const Value& arg) { (void)call(self, arg); };

@@ -1,5 +1,8 @@
 #include "engine/reflect/TypeRegistry.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <set>
 
 #include "engine/base/Log.h"
@@ -135,6 +138,20 @@ bool Compatible(ArgType wanted, ArgType offered) {
     auto numeric = [](ArgType t) { return t == ArgType::Int || t == ArgType::Float || t == ArgType::Enum; };
     return numeric(wanted) && numeric(offered);
 }
+
+// A class's registered name, else its C++ name.
+std::string ClassName(std::type_index type) {
+    if (const TypeInfo* info = TypeRegistry::Get().Find(type)) return info->name;
+    int status = 0;
+    char* plain = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : type.name();
+    std::free(plain);
+    return name;
+}
+
+bool Accepts(const MethodInfo& method, const Object& object) {
+    return !method.acceptsObject || method.acceptsObject(object);
+}
 }  // namespace
 
 bool InvokeMethod(Object& target, const std::string& method, const Value& arg, ArgType argType) {
@@ -145,14 +162,18 @@ bool InvokeMethod(Object& target, const std::string& method, const Value& arg, A
     }
     auto candidates = type->FindMethods(method);
     const ArgType offered = argType != ArgType::None ? argType : ArgTypeOf(arg);
+    const auto* objectRef = std::get_if<Ref<Object>>(&arg);
+    const Object* object = objectRef ? objectRef->get() : nullptr;
     const MethodInfo* chosen = nullptr;
     const TypeInfo* declaring = nullptr;
-    // Exact argument kind first, then a compatible number, then any one-argument overload.
+    // Exact argument kind first (for an object, an overload that takes its class), then a
+    // compatible number, then any one-argument overload.
     for (int pass = 0; pass < 3 && !chosen; ++pass) {
         for (auto& [candidate, owner] : candidates) {
-            bool match = pass == 0 ? candidate->argType == offered
-                       : pass == 1 ? Compatible(candidate->argType, offered)
-                                   : (offered == ArgType::None) == (candidate->argType == ArgType::None);
+            bool match = pass == 0
+                             ? candidate->argType == offered && (!object || Accepts(*candidate, *object))
+                         : pass == 1 ? Compatible(candidate->argType, offered)
+                                     : (offered == ArgType::None) == (candidate->argType == ArgType::None);
             if (match) {
                 chosen = candidate;
                 declaring = owner;
@@ -164,8 +185,27 @@ bool InvokeMethod(Object& target, const std::string& method, const Value& arg, A
         Log::Warning("No operation \"" + method + "\" on " + type->name + ".");
         return false;
     }
+    // A call with an argument the parameter cannot hold would get a null and fail silently.
+    const bool wrongKind = chosen->argType == ArgType::Object && !objectRef && arg.index() != 0;
+    if (chosen->argType == ArgType::Object && (wrongKind || (object && !Accepts(*chosen, *object)))) {
+        std::string given = "a " + std::string(ArgTypeName(ArgTypeOf(arg)));
+        if (object) given = ClassName(typeid(*object)) + " \"" + object->name + "\"";
+        Log::Error("Operation \"" + method + "\" of " + type->name + " takes " +
+                   ClassName(chosen->objectType) + ", not " + given + "; it is not called.");
+        return false;
+    }
     chosen->invoke(declaring->Self(&target), arg);
     return true;
+}
+
+std::vector<std::type_index> ObjectParameterTypes(const Object* target, const std::string& method) {
+    std::vector<std::type_index> types;
+    const TypeInfo* type = target ? TypeRegistry::Get().OfObject(*target) : nullptr;
+    if (!type) return types;
+    for (auto& [candidate, owner] : type->FindMethods(method)) {
+        if (candidate->argType == ArgType::Object) types.push_back(candidate->objectType);
+    }
+    return types;
 }
 
 bool TakesArgument(Object* target, const std::string& method) {

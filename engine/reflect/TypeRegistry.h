@@ -40,6 +40,9 @@ struct MethodInfo {
     std::function<void(void* self, const Value& arg)> invoke;
     // Set for operations that return a routine ("start routine by name").
     std::function<Routine(void* self, const Value& arg)> routine;
+    // For an object parameter: the class it points at, and whether an object is one.
+    std::type_index objectType = typeid(Object);
+    std::function<bool(const Object& object)> acceptsObject;
 };
 
 // Everything the registry knows of one C++ type, under its qualified name
