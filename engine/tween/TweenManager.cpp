@@ -11,8 +11,12 @@ namespace engine::tween {
 
 namespace {
 [[maybe_unused]] const int TWEEN_HOOK = FrameHooks::Add(
-    FramePhase::Tweens, [] { TweenManager::Get().Update(Time::deltaTime, Time::unscaledDeltaTime); }, 0,
-    "tweens");
+    FramePhase::Tweens,
+    [] {
+        TweenManager& manager = TweenManager::Get();
+        if (manager.phaseEnabled) manager.Update(Time::deltaTime, Time::unscaledDeltaTime);
+    },
+    0, "tweens");
 }  // namespace
 
 ENGINE_STATICS_RESET(TweenManager) {
@@ -174,6 +178,7 @@ void TweenManager::Reset() {
     for (size_t slot = slots_.size(); slot-- > 0;) FreeSlot(uint64_t(slots_[slot].generation) << 32 | slot);
     lastUpdateFrame_ = -1;
     liveCount_ = 0;
+    phaseEnabled = true;
 }
 
 }  // namespace engine::tween

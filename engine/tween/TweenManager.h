@@ -43,6 +43,9 @@ public:
 
     // Live top-level tweens.
     int ActiveCount() const;
+    // Whether the frame runs the tween phase: always, except in benchmarks that time frames
+    // without it beside frames with it. A fresh run (Reset) turns it back on.
+    bool phaseEnabled = true;
     // Drops every tween without callbacks (a fresh run).
     void Reset();
 
