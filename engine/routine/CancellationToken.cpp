@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <ctime>
 #include <exception>
 #include <map>
 #include <mutex>
@@ -16,19 +17,63 @@ namespace detail {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr Clock::rep NO_DEADLINE = Clock::time_point::max().time_since_epoch().count();
+
+namespace {
+// Work may check a token once per item, so a deadline far off must not cost a precise clock read
+// per check. The kernel keeps a tick-granular copy of the steady clock that is far cheaper to
+// read; it never runs ahead of the precise clock and lags it by about a tick. Only reads within
+// COARSE_WINDOW of the deadline pay for the precise clock, so none sees the cancel late.
+#if defined(__linux__) && defined(CLOCK_MONOTONIC_COARSE)
+constexpr auto COARSE_WINDOW = std::chrono::milliseconds(50);
+
+Clock::rep CoarseNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(now.tv_sec) +
+                                                       std::chrono::nanoseconds(now.tv_nsec))
+        .count();
+}
+
+// Whether the coarse clock is the steady clock's own (the same epoch, a lag under a tick or so);
+// otherwise every check reads the precise clock.
+bool CoarseClockUsable() {
+    static const bool usable = [] {
+        timespec resolution{};
+        if (clock_getres(CLOCK_MONOTONIC_COARSE, &resolution) != 0 || resolution.tv_sec != 0) return false;
+        auto coarse = CoarseNow();
+        auto precise = Clock::now().time_since_epoch().count();
+        auto lag = std::chrono::duration_cast<Clock::duration>(COARSE_WINDOW / 2).count();
+        return coarse <= precise && precise - coarse < lag;
+    }();
+    return usable;
+}
+
+// True when `deadline` is certainly still ahead, judged by the coarse clock alone.
+bool SurelyAhead(Clock::rep deadline) {
+    constexpr auto window = std::chrono::duration_cast<Clock::duration>(COARSE_WINDOW).count();
+    return CoarseClockUsable() && deadline - window > CoarseNow();
+}
+#else
+bool SurelyAhead(Clock::rep) {
+    return false;
+}
+#endif
+}  // namespace
+
 struct CancellationState {
     std::mutex mutex;
     std::condition_variable canceledChanged;
     std::atomic<bool> canceled{false};
     // Steady-clock ticks of the CancelAfter deadline; max means none.
-    std::atomic<Clock::rep> deadline{Clock::time_point::max().time_since_epoch().count()};
+    std::atomic<Clock::rep> deadline{NO_DEADLINE};
     std::map<std::uint64_t, std::function<void()>> callbacks;
     std::uint64_t nextId = 1;
 
     bool DeadlinePassed() const {
         auto ticks = deadline.load();
-        return ticks != Clock::time_point::max().time_since_epoch().count() &&
-               Clock::now().time_since_epoch().count() >= ticks;
+        if (ticks == NO_DEADLINE || SurelyAhead(ticks)) return false;
+        return Clock::now().time_since_epoch().count() >= ticks;
     }
 
     bool IsCanceled() {
@@ -227,7 +272,7 @@ void CancellationTokenSource::Cancel() {
 void CancellationTokenSource::CancelAfter(int milliseconds) {
     if (disposed_ || !state_ || state_->canceled.load()) return;
     if (milliseconds < 0) {
-        state_->deadline = detail::Clock::time_point::max().time_since_epoch().count();
+        state_->deadline = detail::NO_DEADLINE;
         return;
     }
     auto when = detail::Clock::now() + std::chrono::milliseconds(milliseconds);
@@ -253,8 +298,7 @@ void CancellationTokenSource::Dispose() {
     disposed_ = true;
     Unlink();
     // Only the timer's claim goes: a pending CancelAfter no longer fires.
-    if (state_ && !state_->canceled.load())
-        state_->deadline = detail::Clock::time_point::max().time_since_epoch().count();
+    if (state_ && !state_->canceled.load()) state_->deadline = detail::NO_DEADLINE;
 }
 
 void CancellationTokenSource::Unlink() {

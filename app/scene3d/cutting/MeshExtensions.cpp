@@ -61,15 +61,44 @@ inline void Check(const engine::CancellationToken& token) {
     if (token.CanBeCanceled()) token.ThrowIfCancellationRequested();
 }
 
-// MeshMaker::AddValues, inlined for the cut's inner loop.
-inline int Append(MeshMaker& mesh, Vector3 vertex, Vector2 uv, Vector3 normal, Vector4 tangent) {
-    int index = int(mesh.Vertices.size());
-    mesh.Vertices.push_back(vertex);
-    mesh.Uvs.push_back(uv);
-    mesh.Normals.push_back(normal);
-    mesh.Tangents.push_back(tangent);
-    return index;
-}
+// Writes a piece's vertices into lists already sized for the most it can get, without a
+// capacity check per attribute; Finish trims the lists to what was written.
+class PieceWriter {
+public:
+    PieceWriter(MeshMaker& mesh, size_t most) : mesh_(mesh) {
+        mesh.Vertices.resize(most);
+        mesh.Uvs.resize(most);
+        mesh.Normals.resize(most);
+        mesh.Tangents.resize(most);
+        vertices_ = mesh.Vertices.data();
+        uvs_ = mesh.Uvs.data();
+        normals_ = mesh.Normals.data();
+        tangents_ = mesh.Tangents.data();
+    }
+
+    int Append(Vector3 vertex, Vector2 uv, Vector3 normal, Vector4 tangent) {
+        vertices_[count_] = vertex;
+        uvs_[count_] = uv;
+        normals_[count_] = normal;
+        tangents_[count_] = tangent;
+        return int(count_++);
+    }
+
+    void Finish() {
+        mesh_.Vertices.resize(count_);
+        mesh_.Uvs.resize(count_);
+        mesh_.Normals.resize(count_);
+        mesh_.Tangents.resize(count_);
+    }
+
+private:
+    MeshMaker& mesh_;
+    Vector3* vertices_;
+    Vector2* uvs_;
+    Vector3* normals_;
+    Vector4* tangents_;
+    size_t count_ = 0;
+};
 
 // The cut point on edge from -> to: every attribute interpolated by where the plane crosses it.
 void AddCutPoint(const MeshMaker& mesh, MeshMaker& points, int from, int to, const engine::Plane& blade) {
@@ -214,22 +243,25 @@ MeshMakerPair MeshExtensions::CutNow(MeshMaker& source, engine::Plane blade, int
         leftSide->Submeshes[s].resize(leftIndices[s]);
         rightSide->Submeshes[s].resize(rightIndices[s]);
     }
+    // Each split gives both pieces its two cut points.
+    PieceWriter left(*leftSide, vertexCount - positives + 2 * splits);
+    PieceWriter right(*rightSide, positives + 2 * splits);
 
     // The pieces are built as the triangles are sorted: a vertex joins its piece where it is first
     // used, in the order the sides' index lists would list it.
     const bool complete = source.Uvs.size() >= vertexCount && source.Normals.size() >= vertexCount &&
                           source.Tangents.size() >= vertexCount;
     std::vector<int> mapped(vertexCount, -1);
-    auto firstUse = [&](MeshMaker& piece, int index) {
+    auto firstUse = [&](PieceWriter& piece, int index) {
         size_t at = size_t(index);
-        int slot = complete ? Append(piece, source.Vertices[at], source.Uvs[at], source.Normals[at],
-                                     source.Tangents[at])
-                            : Append(piece, source.Vertices[at], source.UvAt(index), source.NormalAt(index),
-                                     source.TangentAt(index));
+        int slot = complete ? piece.Append(source.Vertices[at], source.Uvs[at], source.Normals[at],
+                                           source.Tangents[at])
+                            : piece.Append(source.Vertices[at], source.UvAt(index), source.NormalAt(index),
+                                           source.TangentAt(index));
         mapped[at] = slot;
         return slot;
     };
-    auto map = [&](MeshMaker& piece, int index) {
+    auto map = [&](PieceWriter& piece, int index) {
         int slot = mapped[size_t(index)];
         return slot >= 0 ? slot : firstUse(piece, index);
     };
@@ -239,34 +271,35 @@ MeshMakerPair MeshExtensions::CutNow(MeshMaker& source, engine::Plane blade, int
     cutPoints.Normals.reserve(2 * splits);
     cutPoints.Tangents.reserve(2 * splits);
     // Appends cut point `at` to `piece`.
-    auto addCutPoint = [&](MeshMaker& piece, size_t at) {
-        return Append(piece, cutPoints.Vertices[at], cutPoints.Uvs[at], cutPoints.Normals[at],
-                      cutPoints.Tangents[at]);
+    auto addCutPoint = [&](PieceWriter& piece, size_t at) {
+        return piece.Append(cutPoints.Vertices[at], cutPoints.Uvs[at], cutPoints.Normals[at],
+                            cutPoints.Tangents[at]);
     };
     for (size_t s = 0; s < submeshCount; ++s) {
         Check(cancellationToken);
         const std::vector<int>& triangles = source.Submeshes[s];
         // The lists have their final sizes: the triangles are written in place.
-        int* left = leftSide->Submeshes[s].data();
-        int* right = rightSide->Submeshes[s].data();
+        int* leftOut = leftSide->Submeshes[s].data();
+        int* rightOut = rightSide->Submeshes[s].data();
         for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
-            Check(cancellationToken);
+            // A triangle is a few dozen nanoseconds of work: checking every 64th bounds the delay.
+            if (i % (3 * 64) == 0) Check(cancellationToken);
             int i0 = triangles[i], i1 = triangles[i + 1], i2 = triangles[i + 2];
             bool s0 = side(i0);
             bool s1 = side(i1);
             bool s2 = side(i2);
             if (s0 && s1 && s2) {
-                right[0] = map(*rightSide, i0);
-                right[1] = map(*rightSide, i1);
-                right[2] = map(*rightSide, i2);
-                right += 3;
+                rightOut[0] = map(right, i0);
+                rightOut[1] = map(right, i1);
+                rightOut[2] = map(right, i2);
+                rightOut += 3;
                 continue;
             }
             if (!s0 && !s1 && !s2) {
-                left[0] = map(*leftSide, i0);
-                left[1] = map(*leftSide, i1);
-                left[2] = map(*leftSide, i2);
-                left += 3;
+                leftOut[0] = map(left, i0);
+                leftOut[1] = map(left, i1);
+                leftOut[2] = map(left, i2);
+                leftOut += 3;
                 continue;
             }
             int lone, a, b;
@@ -277,10 +310,10 @@ MeshMakerPair MeshExtensions::CutNow(MeshMaker& source, engine::Plane blade, int
                 lone = i2, a = i0, b = i1, lonePositive = s2;
             else
                 lone = i1, a = i2, b = i0, lonePositive = s1;
-            MeshMaker& lonePiece = lonePositive ? *rightSide : *leftSide;
-            MeshMaker& otherPiece = lonePositive ? *leftSide : *rightSide;
-            int*& loneSide = lonePositive ? right : left;
-            int*& otherSide = lonePositive ? left : right;
+            PieceWriter& lonePiece = lonePositive ? right : left;
+            PieceWriter& otherPiece = lonePositive ? left : right;
+            int*& loneSide = lonePositive ? rightOut : leftOut;
+            int*& otherSide = lonePositive ? leftOut : rightOut;
             // (L, X1, X2) on the lone vertex's side, (X1, A, B, B, X2, X1) on the other.
             int l = map(lonePiece, lone);
             size_t x1 = cutPoints.Vertices.size();
@@ -302,6 +335,8 @@ MeshMakerPair MeshExtensions::CutNow(MeshMaker& source, engine::Plane blade, int
             otherSide += 6;
         }
     }
+    left.Finish();
+    right.Finish();
     // A piece's submesh list ends at its last submesh that received a triangle.
     for (auto* piece : {leftSide.get(), rightSide.get()})
         while (!piece->Submeshes.empty() && piece->Submeshes.back().empty()) piece->Submeshes.pop_back();

@@ -61,6 +61,29 @@ TEST(CancellationTokenTest, CancelAfterZeroIsSeenAtOnceAndALaterCallReplacesTheD
     EXPECT_FALSE(moved.IsCancellationRequested());
 }
 
+// A deadline starting well beyond the cheap clock's window: a reader polling it sees it neither
+// before the deadline nor after it, whenever the timer thread gets round to it.
+TEST(CancellationTokenTest, APolledFarDeadlineIsSeenNeitherEarlyNorLate) {
+    using Clock = std::chrono::steady_clock;
+    CancellationTokenSource source;
+    auto token = source.Token();
+    const auto earliest = Clock::now() + 150ms;
+    source.CancelAfter(150);
+    const auto latest = Clock::now() + 150ms;
+    const auto giveUp = latest + 5s;
+    bool seen = false;
+    while (!seen) {
+        auto before = Clock::now();
+        ASSERT_LT(before, giveUp);
+        seen = token.IsCancellationRequested();
+        auto after = Clock::now();
+        if (seen)
+            EXPECT_GE(after, earliest);
+        else
+            ASSERT_LT(before, latest) << "read as not canceled past the deadline";
+    }
+}
+
 TEST(CancellationTokenTest, ALinkedTokenCancelsWhenEitherSourceCancels) {
     enum class Cancel { First, Second, Linked };
     for (Cancel which : {Cancel::First, Cancel::Second, Cancel::Linked}) {
