@@ -208,7 +208,7 @@ def inside_art(name, size=128):
 
 
 def shared_art():
-    images = [inside_art(name) for name, spec in ITEMS.items() if spec[1]]
+    images = [inside_art(name) for name, (_, inside, _, _) in ITEMS.items() if inside]
     images.append({"output": SHARED + "/belt.png", "width": 64, "height": 64, "background": "#4A4F5CFF",
                    "settings": {"filter": "Bilinear", "wrap": "Repeat"},
                    "shapes": [{"type": "rect", "x": 0, "y": 0, "width": 12, "height": 64, "fill": "#6B7283FF"},
