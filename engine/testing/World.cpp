@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Random.h"
 #include "engine/base/Statics.h"
 #include "engine/base/Time.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/data/AssetLoaders.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/host/FrameLoop.h"
@@ -41,7 +44,8 @@ World::World(double fixedStep, unsigned seed)
     });
     Log::SetStderrEnabled(false);
     std::random_device device;
-    persistent_ = (std::filesystem::temp_directory_path() / ("bakery-test-" + std::to_string(device()))).string();
+    persistent_ =
+        (std::filesystem::temp_directory_path() / ("bakery-test-" + std::to_string(device()))).string();
     std::filesystem::create_directories(persistent_);
     Application::SetPersistentDataPath(persistent_);
     PlayerPrefs::Reset();
@@ -67,7 +71,9 @@ void World::Seconds(float seconds) {
     while (!Time::Reached(Time::timeAsDouble, end)) FrameLoop::Step(step_);
 }
 
-bool World::LogContains(const std::string& text) const { return CountLog(text) > 0; }
+bool World::LogContains(const std::string& text) const {
+    return CountLog(text) > 0;
+}
 
 int World::CountLog(const std::string& text) const {
     int count = 0;
@@ -88,9 +94,18 @@ std::string World::SourceDataPath() {
 
 std::string World::BundledDataPath() {
 #ifdef BAKERY_BUILT_DATA
-    if (std::filesystem::exists(std::string(BAKERY_BUILT_DATA) + "/catalog/catalog.json")) return BAKERY_BUILT_DATA;
+    if (std::filesystem::exists(std::string(BAKERY_BUILT_DATA) + "/catalog/catalog.json"))
+        return BAKERY_BUILT_DATA;
 #endif
     return SourceDataPath();
+}
+
+bool World::BuildScene(const std::string& text, std::string& error) {
+    std::vector<GameObject*> roots;
+    const bool ok = data::SceneLoader::BuildScene(SceneManager::GetActiveScene(), nlohmann::json::parse(text),
+                                                  "test.scene", error, roots);
+    for (GameObject* root : roots) Runtime::Get().WakeTree(*root);
+    return ok;
 }
 
 }  // namespace engine::testing

@@ -24,6 +24,9 @@ public:
     double step() const { return step_; }
 
     GameObject& Create(const std::string& name = "Object") { return GameObject::Create(name); }
+    // Builds scene data given as JSON text into the active scene and wakes what it built. False,
+    // with `error` set, when the data is refused.
+    bool BuildScene(const std::string& text, std::string& error);
 
     // Captured log lines ("warning: " and "error: " prefixes mark their kinds).
     const std::vector<std::string>& log() const { return *lines_; }

@@ -25,26 +25,17 @@ namespace {
 struct DataTest : ::testing::Test {
     engine::testing::World world;
     DataTest() { Journal().clear(); }
-
-    // Builds a scene document into the active scene and wakes it.
-    bool Build(const std::string& text, std::string& error) {
-        std::vector<GameObject*> roots;
-        bool ok = engine::data::SceneLoader::BuildScene(engine::SceneManager::GetActiveScene(),
-                                                        nlohmann::json::parse(text), "test.scene", error, roots);
-        for (auto* root : roots) engine::Runtime::Get().WakeTree(*root);
-        return ok;
-    }
 };
 }  // namespace
 
 TEST_F(DataTest, SceneBoundListenersRunBeforeCodeListenersAndRemoveAllKeepsThem) {
     std::string error;
-    ASSERT_TRUE(Build(R"({"objects": [
+    ASSERT_TRUE(world.BuildScene(R"({"objects": [
         {"name": "Button", "id": "b", "components": [{"type": "Tests.Probe", "fields": {
             "onPoke": [{"target": {"ref": "t/Tests.Probe"}, "method": "Poke"},
                        {"target": {"ref": "t/Tests.Probe"}, "method": "SetValue", "arg": 7}]}}]},
         {"name": "Target", "id": "t", "components": [{"type": "Tests.Probe"}]}]})",
-                      error))
+                                 error))
         << error;
     Probe* button = GameObject::Find("Button")->GetComponent<Probe>();
     Probe* target = GameObject::Find("Target")->GetComponent<Probe>();
@@ -65,10 +56,11 @@ TEST_F(DataTest, SceneBoundListenersRunBeforeCodeListenersAndRemoveAllKeepsThem)
 
 TEST_F(DataTest, DynamicBindingsPassTheEventArgumentAndDeadTargetsAreSkipped) {
     std::string error;
-    ASSERT_TRUE(Build(R"([{"name": "A", "id": "a", "components": [{"type": "Tests.Probe", "fields": {
+    ASSERT_TRUE(
+        world.BuildScene(R"([{"name": "A", "id": "a", "components": [{"type": "Tests.Probe", "fields": {
             "onNumber": [{"target": {"ref": "b/Tests.Probe"}, "method": "SetValue"}]}}]},
         {"name": "B", "id": "b", "components": [{"type": "Tests.Probe"}]}])",
-                      error))
+                         error))
         << error;
     Probe* a = GameObject::Find("A")->GetComponent<Probe>();
     Probe* b = GameObject::Find("B")->GetComponent<Probe>();
@@ -80,9 +72,10 @@ TEST_F(DataTest, DynamicBindingsPassTheEventArgumentAndDeadTargetsAreSkipped) {
 
 TEST_F(DataTest, AOneArgumentEventBoundToANoArgumentOperationCallsItWithoutTheArgument) {
     std::string error;
-    ASSERT_TRUE(Build(R"([{"name": "A", "id": "a", "components": [{"type": "Tests.Probe", "fields": {
+    ASSERT_TRUE(
+        world.BuildScene(R"([{"name": "A", "id": "a", "components": [{"type": "Tests.Probe", "fields": {
             "onNumber": [{"target": {"ref": "a/Tests.Probe"}, "method": "Poke"}]}}]}])",
-                      error))
+                         error))
         << error;
     Journal().clear();
     GameObject::Find("A")->GetComponent<Probe>()->onNumber.Invoke(5);
@@ -111,13 +104,13 @@ TEST_F(DataTest, AnOwnedCodeListenerIsSkippedOnceItsOwnerDies) {
 
 TEST_F(DataTest, InstantiateRemapsReferencesInsideTheTreeAndKeepsOutsideOnes) {
     std::string error;
-    ASSERT_TRUE(Build(R"([
+    ASSERT_TRUE(world.BuildScene(R"([
         {"name": "Outside", "id": "out"},
         {"name": "Card", "id": "card", "components": [{"type": "Tests.Probe", "fields": {
             "other": {"ref": "out"}, "peer": {"ref": "face/Tests.Probe"},
             "onPoke": [{"target": {"ref": "face/Tests.Probe"}, "method": "Poke"}]}}],
          "children": [{"name": "Face", "id": "face", "components": [{"type": "Tests.Probe", "fields": {"value": 3}}]}]}])",
-                      error))
+                                 error))
         << error;
     GameObject& card = *GameObject::Find("Card");
     GameObject& clone = engine::Object::Instantiate(card);
@@ -136,8 +129,8 @@ TEST_F(DataTest, InstantiateRemapsReferencesInsideTheTreeAndKeepsOutsideOnes) {
 TEST_F(DataTest, TemplateChildrenWithOverridesAndDormantTemplates) {
     std::string error;
     auto templ = engine::data::SceneLoader::LoadTemplateFromText(
-        R"({"name": "x", "components": [{"type": "Tests.Probe", "fields": {"value": 5}}]})", "cards/Card.template",
-        error);
+        R"({"name": "x", "components": [{"type": "Tests.Probe", "fields": {"value": 5}}]})",
+        "cards/Card.template", error);
     ASSERT_TRUE(templ) << error;
     EXPECT_EQ(templ->root().name, "Card");
     EXPECT_TRUE(Journal().empty()) << "template objects never run lifecycle hooks";
@@ -154,18 +147,20 @@ TEST_F(DataTest, LoaderErrorsNameFileObjectAndFieldAndLoadNothing) {
         const char* expected;
     };
     const Case cases[] = {
-        {R"([{"name": "A", "components": [{"type": "No.Such"}]}])", "A: field \"type\": unknown component type"},
+        {R"([{"name": "A", "components": [{"type": "No.Such"}]}])",
+         "A: field \"type\": unknown component type"},
         {R"([{"name": "A", "components": [{"type": "Tests.Probe", "fields": {"value": "x"}}]}])",
          "A: Tests.Probe: field \"value\": expected a number"},
         {R"([{"name": "A", "children": [{"name": "B", "components": [{"type": "Tests.Probe", "fields": {"peer": {"ref": "zz"}}}]}]}])",
          "A/B: Tests.Probe: field \"peer\": no object with id \"zz\""},
-        {R"([{"name": "A", "components": [{"type": "Tests.Probe", "fields": {"nope": 1}}]}])", "unknown field \"nope\""},
+        {R"([{"name": "A", "components": [{"type": "Tests.Probe", "fields": {"nope": 1}}]}])",
+         "unknown field \"nope\""},
         {R"([{"name": "A", "layer": "No Layer"}])", "A: field \"layer\": unknown layer"},
         {R"({"no": "objects"})", "a scene file is a list"},
     };
     for (auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(Build(c.text, error)) << c.text;
+        EXPECT_FALSE(world.BuildScene(c.text, error)) << c.text;
         EXPECT_NE(error.find("test.scene: "), std::string::npos) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
         EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 0) << "nothing of the file is loaded";
@@ -184,7 +179,8 @@ TEST_F(DataTest, SceneLoadSwapsScenesWithEventsAndDontDestroyOnLoadSurvives) {
     GameObject& doomed = world.Create("Doomed");
     Ref<GameObject> keeperRef(&keeper), doomedRef(&doomed);
     std::vector<std::string> events;
-    engine::SceneManager::sceneUnloaded.AddListener([&](engine::Scene& s) { events.push_back("unloaded " + s.name()); });
+    engine::SceneManager::sceneUnloaded.AddListener(
+        [&](engine::Scene& s) { events.push_back("unloaded " + s.name()); });
     engine::SceneManager::sceneLoaded.AddListener(
         [&](engine::Scene& s, engine::LoadSceneMode) { events.push_back("loaded " + s.name()); });
     engine::SceneManager::LoadScene(0);
@@ -196,7 +192,8 @@ TEST_F(DataTest, SceneLoadSwapsScenesWithEventsAndDontDestroyOnLoadSurvives) {
     EXPECT_EQ(events, (std::vector<std::string>{"unloaded Untitled", "loaded SplashScene"}));
     engine::SceneManager::LoadScene("Missing");
     world.Frame();
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "SplashScene") << "a missing scene leaves the current one";
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "SplashScene")
+        << "a missing scene leaves the current one";
 }
 
 TEST_F(DataTest, CollisionMatricesReadTheSameInAnyKeyOrder) {

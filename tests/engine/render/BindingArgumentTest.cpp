@@ -54,14 +54,6 @@ ENGINE_REFLECT(PictureTaker, "Tests.PictureTaker") {
 
 struct BindingArgumentTest : ::testing::Test {
     engine::testing::World world;
-
-    bool Build(const std::string& text, std::string& error) {
-        std::vector<GameObject*> roots;
-        bool ok = engine::data::SceneLoader::BuildScene(
-            engine::SceneManager::GetActiveScene(), nlohmann::json::parse(text), "test.scene", error, roots);
-        for (auto* root : roots) engine::Runtime::Get().WakeTree(*root);
-        return ok;
-    }
 };
 }  // namespace
 
@@ -93,11 +85,11 @@ TEST_F(BindingArgumentTest, AnObjectArgumentIsReadAsTheParameterClassOrTheCallIs
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.arg);
-        ASSERT_TRUE(Build(std::string(R"([{"name": "Taker", "id": "taker", "components": [
+        ASSERT_TRUE(world.BuildScene(std::string(R"([{"name": "Taker", "id": "taker", "components": [
             {"type": "Tests.PictureTaker", "fields": {"onShow": [
                 {"target": {"ref": "taker/Tests.PictureTaker"}, "method": ")") +
-                              c.method + "\", " + c.arg + "}]}}]}]",
-                          error))
+                                         c.method + "\", " + c.arg + "}]}}]}]",
+                                     error))
             << error;
         Journal().clear();
         world.ClearLog();

@@ -41,13 +41,6 @@ protected:
         system.emission.bursts = {{0.0f, burst, 1, 0.01f}};
         return system;
     }
-    bool Build(const std::string& text, std::string& error) {
-        std::vector<GameObject*> roots;
-        const bool ok = data::SceneLoader::BuildScene(
-            SceneManager::GetActiveScene(), nlohmann::json::parse(text), "test.scene", error, roots);
-        for (GameObject* root : roots) Runtime::Get().WakeTree(*root);
-        return ok;
-    }
 };
 
 TEST_F(LineParticleTest, ALineHasItsWidthAndBlendsItsColoursAlongItsLength) {
@@ -212,7 +205,7 @@ TEST_F(LineParticleTest, WorldSpaceParticlesStayBehindWhenTheSystemMoves) {
 
 TEST_F(LineParticleTest, LinesAndParticleSystemsReadFromSceneData) {
     std::string error;
-    ASSERT_TRUE(Build(R"({"objects": [
+    ASSERT_TRUE(world.BuildScene(R"({"objects": [
         {"name": "Line", "components": [{"type": "engine.LineRenderer", "fields": {
             "positions": [[0, 0, 0], [1, 0, 0]], "widthCurve": [[0, 0.5], [1, 0.1]],
             "colorGradient": {"colorKeys": [["#FF0000", 0], ["#0000FF", 1]], "alphaKeys": [[1, 0], [0, 1]]},
@@ -223,7 +216,7 @@ TEST_F(LineParticleTest, LinesAndParticleSystemsReadFromSceneData) {
             "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 7}]},
             "shape": {"shapeType": "Circle", "radius": 0.5},
             "sizeOverLifetime": {"enabled": true, "size": [[0, 1], [1, 0]]}}}]}]})",
-                      error))
+                                 error))
         << error;
     auto* line = GameObject::Find("Line")->GetComponent<LineRenderer>();
     EXPECT_EQ(line->positionCount(), 2);

@@ -49,13 +49,6 @@ struct RectTest : ::testing::Test {
         object.transform().SetParent(&parent, false);
         return static_cast<RectTransform&>(object.transform());
     }
-    bool Build(const std::string& text, std::string& error) {
-        std::vector<GameObject*> roots;
-        bool ok = engine::data::SceneLoader::BuildScene(
-            engine::SceneManager::GetActiveScene(), nlohmann::json::parse(text), "test.scene", error, roots);
-        for (auto* root : roots) engine::Runtime::Get().WakeTree(*root);
-        return ok;
-    }
 };
 }  // namespace
 
@@ -169,13 +162,13 @@ TEST_F(RectTest, StretchedChildrenFollowTheirParentsRect) {
 
 TEST_F(RectTest, SceneDataFieldsApplyTogetherWhateverTheirOrder) {
     std::string error;
-    ASSERT_TRUE(Build(R"([{"name": "Root", "rect": {"sizeDelta": [400, 200]}, "children": [
+    ASSERT_TRUE(world.BuildScene(R"([{"name": "Root", "rect": {"sizeDelta": [400, 200]}, "children": [
         {"name": "Bar", "rect": {"offsetMax": [-10, -5], "offsetMin": [10, 5], "anchorMin": [0, 0], "anchorMax": [1, 1],
                                   "pivot": [0, 0]}},
         {"name": "Badge", "rect": {"pivot": [1, 1], "anchoredPosition": [-4, -6], "anchorMin": [1, 1], "anchorMax": [1, 1],
                                     "sizeDelta": [40, 30]},
          "transform": {"position": [0, 0, -5], "scale": [2, 2, 1]}}]}])",
-                      error))
+                                 error))
         << error;
     auto& bar = static_cast<RectTransform&>(GameObject::Find("Root/Bar")->transform());
     EXPECT_NEAR(bar.rect().width, 380.0f, 1e-3f);
