@@ -11,17 +11,18 @@ namespace engine::tween {
 
 namespace {
 void Shift(detail::TweenCore& sequence, double seconds) {
-    for (auto& item : sequence.items) item.start += seconds;
+    for (auto& item : sequence.Items()) item.start += seconds;
     sequence.duration += float(seconds);
-    sequence.lastInsertTime += seconds;
+    sequence.Extras().lastInsertTime += seconds;
 }
 
 void InsertSorted(detail::TweenCore& sequence, detail::SequenceItem item) {
     sequence.duration = std::max(sequence.duration, float(item.End()));
+    auto& items = sequence.Items();
     auto at =
-        std::upper_bound(sequence.items.begin(), sequence.items.end(), item.start,
+        std::upper_bound(items.begin(), items.end(), item.start,
                          [](double start, const detail::SequenceItem& other) { return start < other.start; });
-    sequence.items.insert(at, std::move(item));
+    items.insert(at, std::move(item));
 }
 }  // namespace
 
@@ -77,7 +78,7 @@ void Sequence::Add(const char* operation, double at, const Tween& tween, bool pr
     item.start = at + child->delay;
     item.tween = std::move(owned);
     InsertSorted(*sequence, std::move(item));
-    sequence->lastInsertTime = at;
+    sequence->Extras().lastInsertTime = at;
 }
 
 Sequence& Sequence::Append(const Tween& tween) {
@@ -95,7 +96,7 @@ Sequence& Sequence::Prepend(const Tween& tween) {
 
 Sequence& Sequence::Join(const Tween& tween) {
     if (auto* core = Core())
-        Add("Join", core->lastInsertTime, tween, false);
+        Add("Join", core->Extras().lastInsertTime, tween, false);
     else
         Editable("Join");
     return *this;

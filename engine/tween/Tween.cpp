@@ -52,7 +52,7 @@ Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
         core->ease = ease;
         core->easeParam1 = overshootOrAmplitude;
         core->easeParam2 = period;
-        core->SetCustomEase(nullptr);
+        if (core->customEased) core->SetCustomEase(nullptr);
     }
     return *this;
 }
@@ -101,7 +101,7 @@ Tween& Tween::SetUpdate(bool realTime) {
 }
 
 Tween& Tween::SetId(TweenId id) {
-    if (auto* core = Core()) core->tweenId = std::move(id);
+    if (auto* core = Core()) core->Extras().tweenId = std::move(id);
     return *this;
 }
 
@@ -126,7 +126,7 @@ Tween& Tween::SetAutoKill(bool autoKill) {
 }
 
 Tween& Tween::OnStart(TweenCallback callback) {
-    if (auto* core = Core()) core->onStart = std::move(callback);
+    if (auto* core = Core()) core->Extras().onStart = std::move(callback);
     return *this;
 }
 
@@ -141,12 +141,12 @@ Tween& Tween::OnStepComplete(TweenCallback callback) {
 }
 
 Tween& Tween::OnComplete(TweenCallback callback) {
-    if (auto* core = Core()) core->onComplete = std::move(callback);
+    if (auto* core = Core()) core->Extras().onComplete = std::move(callback);
     return *this;
 }
 
 Tween& Tween::OnKill(TweenCallback callback) {
-    if (auto* core = Core()) core->onKill = std::move(callback);
+    if (auto* core = Core()) core->Extras().onKill = std::move(callback);
     return *this;
 }
 
@@ -223,7 +223,7 @@ int Tween::CompletedLoops() const {
 
 TweenId Tween::GetId() const {
     auto* core = Core();
-    return core ? core->tweenId : TweenId();
+    return core && core->extras() ? core->extras()->tweenId : TweenId();
 }
 
 WaitWhile Tween::WaitForCompletion() const {

@@ -14,7 +14,8 @@ auto ByTarget(const Object& target) {
     return [&target](const TweenCore& core) { return core.target.get() == &target; };
 }
 auto ById(const TweenId& id) {
-    return [&id](const TweenCore& core) { return !id.empty() && core.tweenId == id; };
+    return
+        [&id](const TweenCore& core) { return !id.empty() && core.extras() && core.extras()->tweenId == id; };
 }
 template <class Filter>
 int KillWhere(Filter filter, bool complete) {
@@ -58,7 +59,7 @@ Tween DelayedCall(float delaySeconds, TweenCallback callback, bool ignoreTimeSca
     core.duration = std::max(0.0f, delaySeconds);
     core.ease = Ease::Linear;
     core.realTime = ignoreTimeScale;
-    core.onComplete = std::move(callback);
+    core.Extras().onComplete = std::move(callback);
     return Tween(core);
 }
 

@@ -68,23 +68,35 @@ double SequenceItem::End() const {
     return tween ? start + tween->FullDuration() : start;
 }
 
+TweenCore::TweenCore() = default;
+TweenCore::~TweenCore() = default;
+
+TweenExtras& TweenCore::Extras() {
+    if (!extras_) extras_.reset(new TweenExtras);
+    return *extras_;
+}
+
+std::vector<SequenceItem>& TweenCore::Items() {
+    return Extras().items;
+}
+
 void TweenCore::SetOnUpdate(TweenCallback callback) {
-    onUpdate = std::move(callback);
-    stepCallbacks = onUpdate || onStepComplete;
+    TweenExtras& e = Extras();
+    e.onUpdate = std::move(callback);
+    stepCallbacks = e.onUpdate || e.onStepComplete;
 }
 
 void TweenCore::SetOnStepComplete(TweenCallback callback) {
-    onStepComplete = std::move(callback);
-    stepCallbacks = onUpdate || onStepComplete;
+    TweenExtras& e = Extras();
+    e.onStepComplete = std::move(callback);
+    stepCallbacks = e.onUpdate || e.onStepComplete;
 }
 
 void TweenCore::SetCustomEase(EaseFunction function) {
-    customEase = std::move(function);
-    customEased = bool(customEase);
-}
-
-bool TweenCore::TargetsAlive() const {
-    return (!target.IsAssigned() || target.get()) && (!link.IsAssigned() || link.get());
+    if (!function && !extras_) return;
+    TweenExtras& e = Extras();
+    e.customEase = std::move(function);
+    customEased = bool(e.customEase);
 }
 
 bool TweenCore::Aborted() const {
@@ -99,15 +111,13 @@ double TweenCore::FullDuration() const {
     return double(duration) * double(std::max(loops, 1));
 }
 
-float TweenCore::EaseAt(float t) const {
-    if (customEased) return customEase(t);
-    if (ease == Ease::OutQuad) {
-        // The default ease, written here as EvaluateEase has it: it is most frames' most frequent
-        // call, and this saves the call and its switch.
-        const float c = std::clamp(t, 0.0f, 1.0f);
-        return -c * (c - 2.0f);
-    }
+float TweenCore::EvaluateOtherEase(float t) const {
+    if (customEased) return extras_->customEase(t);
     return EvaluateEase(ease, t, easeParam1, easeParam2);
+}
+
+void TweenCore::KillFailedApply() {
+    TweenManager::Get().Kill(*this, false, false);
 }
 
 void TweenCore::Fire(const TweenCallback& callback, const char* what) const {
@@ -115,6 +125,14 @@ void TweenCore::Fire(const TweenCallback& callback, const char* what) const {
     // A copy: the callback may replace itself (OnComplete inside OnComplete) while it runs.
     TweenCallback call = callback;
     Guarded(what, target.get(), call);
+}
+
+bool TweenCore::Has(TweenCallback TweenExtras::*which) const {
+    return extras_ && bool((*extras_).*which);
+}
+
+void TweenCore::Fire(TweenCallback TweenExtras::*which, const char* what) const {
+    if (Has(which)) Fire((*extras_).*which, what);
 }
 
 bool TweenCore::Startup() {
@@ -143,17 +161,6 @@ void TweenCore::Goto(double position, bool own, bool nested) {
         GotoTweener(position, own);
 }
 
-// Inline: the steady step in AdvanceWithinLoop is its hot caller.
-inline void TweenCore::ApplyAt(int loopIndex, float t) {
-    if (!plugin) return;
-    const bool backward = loopType == LoopType::Yoyo && loopIndex % 2 == 1;
-    const float linear = backward ? 1.0f - t : t;
-    const int loopOffset = loopType == LoopType::Incremental ? loopIndex : 0;
-    if (!GuardedTweenCall("tween", *this, [&] { plugin->Apply(EaseAt(linear), linear, loopOffset); })) {
-        TweenManager::Get().Kill(*this, false, false);
-    }
-}
-
 void TweenCore::GotoTweener(double position, bool own) {
     const double full = FullDuration();
     const bool finished = !Infinite() && position + TIME_EPSILON >= full;
@@ -180,11 +187,14 @@ void TweenCore::GotoTweener(double position, bool own) {
         const double shifted = position + TIME_EPSILON;
         // Well inside the loop found last time the index holds; near a loop's edges (where the
         // product could round otherwise than the quotient) and elsewhere it is found by division.
+        // A fresh tween guesses the first loop, a steady one the next: most steps need no divide.
         const double margin = length * 1e-9;
-        const double loopStart = phaseLoop * length;
-        if (phaseLoop < 0 || !(shifted > loopStart + margin && shifted < loopStart + length - margin)) {
-            phaseLoop = int(std::floor(shifted / length));
-        }
+        const auto inside = [&](int loop) {
+            const double loopStart = loop * length;
+            return shifted > loopStart + margin && shifted < loopStart + length - margin;
+        };
+        if (phaseLoop < 0) phaseLoop = 0;
+        if (!inside(phaseLoop) && !inside(++phaseLoop)) phaseLoop = int(std::floor(shifted / length));
         loopIndex = phaseLoop;
         t = float(std::clamp((position - loopIndex * length) * inverseDuration, 0.0, 1.0));
         newCompleted = loopIndex;
@@ -193,14 +203,14 @@ void TweenCore::GotoTweener(double position, bool own) {
     ApplyAt(loopIndex, t);
     if (Aborted()) return;
     if (own) {
-        Fire(onUpdate, "tween OnUpdate");
+        Fire(&TweenExtras::onUpdate, "tween OnUpdate");
         if (Aborted()) return;
     }
     const int crossed = newCompleted - completedLoops;
     completedLoops = newCompleted;
     if (own) {
-        for (int i = 0; i < crossed && onStepComplete; ++i) {
-            Fire(onStepComplete, "tween OnStepComplete");
+        for (int i = 0; i < crossed && Has(&TweenExtras::onStepComplete); ++i) {
+            Fire(&TweenExtras::onStepComplete, "tween OnStepComplete");
             if (Aborted()) return;
         }
     }
@@ -208,7 +218,7 @@ void TweenCore::GotoTweener(double position, bool own) {
         complete = false;
     } else if (!complete) {
         complete = true;
-        if (own) Fire(onComplete, "tween OnComplete");
+        if (own) Fire(&TweenExtras::onComplete, "tween OnComplete");
     }
 }
 
@@ -232,7 +242,7 @@ void TweenCore::GotoSequence(double position, bool own, bool nested) {
         if (Aborted()) return;
         completedLoops = pass + 1;
         if (own) {
-            Fire(onStepComplete, "tween OnStepComplete");
+            Fire(&TweenExtras::onStepComplete, "tween OnStepComplete");
             if (Aborted()) return;
         }
         if (!Infinite() && completedLoops >= std::max(loops, 1)) break;
@@ -242,14 +252,14 @@ void TweenCore::GotoSequence(double position, bool own, bool nested) {
     if (Aborted()) return;
     elapsed = position;
     if (own) {
-        Fire(onUpdate, "tween OnUpdate");
+        Fire(&TweenExtras::onUpdate, "tween OnUpdate");
         if (Aborted()) return;
     }
     if (!finished) {
         complete = false;
     } else if (!complete) {
         complete = true;
-        if (own) Fire(onComplete, "tween OnComplete");
+        if (own) Fire(&TweenExtras::onComplete, "tween OnComplete");
     }
 }
 
@@ -269,7 +279,7 @@ void TweenCore::RenderPass(int pass, double toLocal, bool nested) {
 }
 
 void TweenCore::RenderForward(double timeline, bool nested) {
-    for (auto& item : items) {
+    for (auto& item : Items()) {
         if (item.passDone) continue;
         if (item.start > timeline + TIME_EPSILON) break;  // sorted by start: nothing later is reached
         if (!item.tween) {
@@ -285,7 +295,7 @@ void TweenCore::RenderForward(double timeline, bool nested) {
         }
         if (!child.startFired) {
             child.startFired = true;
-            if (nested) child.Fire(child.onStart, "tween OnStart");
+            if (nested) child.Fire(&TweenExtras::onStart, "tween OnStart");
             if (Aborted()) return;
         }
         child.Goto(timeline - item.start, nested, nested);
@@ -295,6 +305,7 @@ void TweenCore::RenderForward(double timeline, bool nested) {
 }
 
 void TweenCore::RenderBackward(double timeline, bool nested) {
+    auto& items = Items();
     for (size_t i = items.size(); i-- > 0;) {
         auto& item = items[i];
         if (item.passDone || item.End() < timeline - TIME_EPSILON) continue;
@@ -318,6 +329,7 @@ void TweenCore::RenderBackward(double timeline, bool nested) {
 
 void TweenCore::BeginPass(int pass) {
     (void)pass;
+    auto& items = Items();
     for (auto& item : items) item.passDone = false;
     // Yoyo passes run back from where the children are; the others start them afresh, last
     // first, so the earliest tween's start value is what remains.
@@ -329,6 +341,7 @@ void TweenCore::BeginPass(int pass) {
 
 void TweenCore::Rewind() {
     if (isSequence) {
+        auto& items = Items();
         for (size_t i = items.size(); i-- > 0;) {
             items[i].passDone = false;
             if (items[i].tween) items[i].tween->Rewind();
@@ -361,12 +374,12 @@ void TweenCore::Advance(double deltaSeconds) {
     if (!(captured && startedUp) && !Startup()) return;
     if (!startFired) {
         startFired = true;
-        Fire(onStart, "tween OnStart");
+        Fire(&TweenExtras::onStart, "tween OnStart");
         if (Aborted()) return;
     }
     // The steady case, a tweener inside its loops with no per-step callbacks, is one phase step
     // and one write.
-    if (!isSequence && !onUpdate && !onStepComplete && duration > 0.0f && !parent) {
+    if (!isSequence && !stepCallbacks && duration > 0.0f && !parent) {
         const double position = std::max(elapsed + deltaSeconds, 0.0);
         if (Infinite() || position + TIME_EPSILON < FullDuration()) {
             GotoTweener(position, false);
@@ -379,27 +392,6 @@ void TweenCore::Advance(double deltaSeconds) {
     if (autoKill) TweenManager::Get().Kill(*this, false);
 }
 
-bool TweenCore::AdvanceWithinLoop(double deltaSeconds) {
-    // Bitwise on purpose: one test of all the flags, no branch per flag.
-    if (killed | !playing | complete | !delayDone | !captured | !startedUp | !startFired | isSequence)
-        return false;
-    if (parent || phaseLoop < 0 || !(duration > 0.0f) || duration != phaseDuration) return false;
-    if (stepCallbacks || !TargetsAlive()) return false;
-    // What GotoTweener does when the index found last time holds and the tween does not finish.
-    const double position = std::max(elapsed + deltaSeconds, 0.0);
-    const double length = double(duration);
-    const double shifted = position + TIME_EPSILON;
-    const double margin = length * 1e-9;
-    const double loopStart = phaseLoop * length;
-    if (!(shifted > loopStart + margin && shifted < loopStart + length - margin)) return false;
-    if (!Infinite() && !(position + TIME_EPSILON < length * double(std::max(loops, 1)))) return false;
-    const float t = float(std::clamp((position - loopStart) * inverseDuration, 0.0, 1.0));
-    elapsed = position;
-    ApplyAt(phaseLoop, t);
-    if (!killed) completedLoops = phaseLoop;
-    return true;
-}
-
 void TweenCore::Complete(bool withNestedCallbacks) {
     if (killed || Infinite()) return;
     if (!TargetsAlive()) {
@@ -410,7 +402,7 @@ void TweenCore::Complete(bool withNestedCallbacks) {
     if (!Startup()) return;
     if (!startFired) {
         startFired = true;
-        Fire(onStart, "tween OnStart");
+        Fire(&TweenExtras::onStart, "tween OnStart");
         if (Aborted()) return;
     }
     if (!complete) Goto(FullDuration(), true, withNestedCallbacks);

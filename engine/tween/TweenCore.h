@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,6 +17,10 @@ namespace engine::tween::detail {
 
 class TweenCore;
 
+// What few tweens have: callbacks, a custom ease, an id, a sequence's timeline. Kept apart and
+// made on first use, so the record the frame walks stays three cache lines.
+struct TweenExtras;
+
 // One entry of a sequence's timeline: a tween or a callback at a time (seconds from the
 // sequence's start, excluding its delay).
 struct SequenceItem {
@@ -32,7 +37,8 @@ struct SequenceItem {
 class TweenCore {
 public:
     // Pooled: tweens are made and killed by the hundred, and the frame walks them in order.
-    // Whole cache lines (the pools' chunks are line-aligned), so the fields a step reads take two.
+    // Whole cache lines (the pools' chunks are line-aligned), so the fields a step reads take two;
+    // the footprint of the thousand records a frame walks is most of a steady tween's cost.
     static constexpr std::size_t LINE = 64;
     static void* operator new(std::size_t size) { return TweenAllocate((size + LINE - 1) / LINE * LINE); }
     static void operator delete(void* pointer, std::size_t size) noexcept {
@@ -81,16 +87,20 @@ public:
     Ref<Object> target;
     Ref<Object> link;
     double delayElapsed = 0.0;
-    // Set through the setters below, which keep the flags above.
-    TweenCallback onUpdate, onStepComplete;
-    EaseFunction customEase;
-
     uint64_t id = 0;
-    TweenId tweenId;
-    std::vector<SequenceItem> items;  // sequences: sorted by start
-    double lastInsertTime = 0.0;      // sequences: where Join inserts
-    TweenCallback onStart, onComplete, onKill;
 
+    TweenCore();
+    ~TweenCore();
+    TweenCore(const TweenCore&) = delete;
+    TweenCore& operator=(const TweenCore&) = delete;
+
+    // The extras, made on first call.
+    TweenExtras& Extras();
+    // The extras when there are any.
+    const TweenExtras* extras() const { return extras_.get(); }
+    // A sequence's timeline, sorted by start.
+    std::vector<SequenceItem>& Items();
+    // onUpdate, onStepComplete and the custom ease go through these, which keep the flags above.
     void SetOnUpdate(TweenCallback callback);
     void SetOnStepComplete(TweenCallback callback);
     void SetCustomEase(EaseFunction function);
@@ -122,16 +132,35 @@ public:
     void Restart(bool includeDelay);
 
     void Fire(const TweenCallback& callback, const char* what) const;
+    // Fires one of the extras' callbacks (nothing when there are no extras).
+    void Fire(TweenCallback TweenExtras::*which, const char* what) const;
+    bool Has(TweenCallback TweenExtras::*which) const;
 
 private:
+    std::unique_ptr<TweenExtras> extras_;
+
     void GotoTweener(double position, bool own);
     void GotoSequence(double position, bool own, bool nested);
     void ApplyAt(int loopIndex, float t);
+    float EvaluateOtherEase(float t) const;
+    void KillFailedApply();
     void RenderPass(int pass, double toLocal, bool nested);
     void RenderForward(double timeline, bool nested);
     void RenderBackward(double timeline, bool nested);
     void BeginPass(int pass);
     void ResetRun();
+};
+
+struct TweenExtras {
+    TweenCallback onUpdate, onStepComplete;  // set through TweenCore's setters
+    TweenCallback onStart, onComplete, onKill;
+    EaseFunction customEase;  // set through TweenCore::SetCustomEase
+    TweenId tweenId;
+    std::vector<SequenceItem> items;  // sequences: sorted by start
+    double lastInsertTime = 0.0;      // sequences: where Join inserts
+    // Pooled like the records that own them.
+    static void* operator new(std::size_t size) { return TweenAllocate(size); }
+    static void operator delete(void* pointer, std::size_t size) noexcept { TweenFree(pointer, size); }
 };
 
 // Runs a tween's callback or plugin call at the tween entry point: an exception is logged with
@@ -151,5 +180,51 @@ bool GuardedTweenCall(const char* context, const TweenCore& core, F&& call) {
 
 // Seconds within which two times count as equal: the clock's own tolerance.
 inline constexpr double TIME_EPSILON = Time::EPSILON;
+
+// The steady step and what it calls are inline: the tween phase calls it for every tween of
+// every frame, and the call itself was a fair part of a step.
+
+inline bool TweenCore::TargetsAlive() const {
+    return (!target.IsAssigned() || target.get()) && (!link.IsAssigned() || link.get());
+}
+
+inline float TweenCore::EaseAt(float t) const {
+    if (ease == Ease::OutQuad && !customEased) {
+        // The default ease, as EvaluateEase has it: it is most frames' most frequent call.
+        const float c = std::clamp(t, 0.0f, 1.0f);
+        return -c * (c - 2.0f);
+    }
+    return EvaluateOtherEase(t);
+}
+
+inline void TweenCore::ApplyAt(int loopIndex, float t) {
+    if (!plugin) return;
+    const bool backward = loopType == LoopType::Yoyo && loopIndex % 2 == 1;
+    const float linear = backward ? 1.0f - t : t;
+    const int loopOffset = loopType == LoopType::Incremental ? loopIndex : 0;
+    if (!GuardedTweenCall("tween", *this, [&] { plugin->Apply(EaseAt(linear), linear, loopOffset); }))
+        KillFailedApply();
+}
+
+inline bool TweenCore::AdvanceWithinLoop(double deltaSeconds) {
+    // Bitwise on purpose: one test of all the flags, no branch per flag.
+    if (killed | !playing | complete | !delayDone | !captured | !startedUp | !startFired | isSequence)
+        return false;
+    if (parent || phaseLoop < 0 || !(duration > 0.0f) || duration != phaseDuration) return false;
+    if (stepCallbacks || !TargetsAlive()) return false;
+    // What GotoTweener does when the index found last time holds and the tween does not finish.
+    const double position = std::max(elapsed + deltaSeconds, 0.0);
+    const double length = double(duration);
+    const double shifted = position + TIME_EPSILON;
+    const double margin = length * 1e-9;
+    const double loopStart = phaseLoop * length;
+    if (!(shifted > loopStart + margin && shifted < loopStart + length - margin)) return false;
+    if (!Infinite() && !(position + TIME_EPSILON < length * double(std::max(loops, 1)))) return false;
+    const float t = float(std::clamp((position - loopStart) * inverseDuration, 0.0, 1.0));
+    elapsed = position;
+    ApplyAt(phaseLoop, t);
+    if (!killed) completedLoops = phaseLoop;
+    return true;
+}
 
 }  // namespace engine::tween::detail

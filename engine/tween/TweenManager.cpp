@@ -23,11 +23,6 @@ ENGINE_STATICS_RESET(TweenManager) {
     TweenManager::Get().Reset();
 }
 
-TweenManager& TweenManager::Get() {
-    static TweenManager manager;
-    return manager;
-}
-
 detail::TweenCore& TweenManager::Create(bool sequence) {
     // Default- (not value-) initialized: every member has its initializer, and zeroing the whole
     // record first costs more than the rest of creating a tween.
@@ -86,7 +81,8 @@ void TweenManager::FreeSlot(uint64_t id) {
 
 void TweenManager::Unregister(detail::TweenCore& tween) {
     FreeSlot(tween.id);
-    for (auto& item : tween.items) {
+    if (!tween.extras()) return;
+    for (auto& item : tween.Items()) {
         if (item.tween && !item.tween->killed) {
             item.tween->killed = true;
             Unregister(*item.tween);
@@ -107,7 +103,7 @@ void TweenManager::Kill(detail::TweenCore& tween, bool complete, bool notify) {
         --liveCount_;
         ++removals_;
     }
-    if (notify) tween.Fire(tween.onKill, "tween OnKill");
+    if (notify) tween.Fire(&detail::TweenExtras::onKill, "tween OnKill");
 }
 
 int TweenManager::ForEach(const std::function<bool(const detail::TweenCore&)>& filter,

@@ -18,7 +18,11 @@ namespace engine::tween {
 // class is their engine side. Main thread only.
 class TweenManager {
 public:
-    static TweenManager& Get();
+    // Inline: every handle call and every tween made goes through it.
+    static TweenManager& Get() {
+        static TweenManager manager;
+        return manager;
+    }
 
     // A new playing top-level tween (or sequence), owned here until it is killed.
     detail::TweenCore& Create(bool sequence);

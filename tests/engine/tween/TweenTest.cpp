@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -460,4 +461,26 @@ TEST_F(TweenTest, AKilledTweensHandleStaysDeadWhenANewTweenTakesItsPlace) {
         for (auto* m : moved) EXPECT_NEAR(m->position().y, 5.0f, 1e-3f) << what << ": linear, halfway";
         KillAll();
     }
+}
+
+TEST_F(TweenTest, ACustomCurveShapesTheMoveUntilABuiltInEaseReplacesIt) {
+    Transform& curved = MakeTransform("Curved");
+    Transform& replaced = MakeTransform("Replaced");
+    MoveX(curved, 4.0f, 1.0f).SetEase([](float t) { return t * t; });
+    MoveX(replaced, 4.0f, 1.0f).SetEase([](float t) { return t * t; }).SetEase(Ease::Linear);
+    world.Frame(30);  // half a second
+    EXPECT_NEAR(curved.position().x, 1.0f, 1e-3f) << "4 * 0.5^2";
+    EXPECT_NEAR(replaced.position().x, 2.0f, 1e-3f) << "the enumerated ease wins over the curve it follows";
+
+    // A curve that throws stops its tween with a logged error; the frame goes on.
+    Transform& broken = MakeTransform("Broken");
+    Tween failing = MoveX(broken, 4.0f, 1.0f).SetEase([](float t) -> float {
+        if (t > 0.25f) throw std::runtime_error("curve failed");
+        return t;
+    });
+    world.Frame(30);
+    EXPECT_FALSE(failing.IsActive());
+    EXPECT_EQ(world.CountLog("curve failed"), 1);
+    EXPECT_LT(broken.position().x, 1.1f) << "nothing is written past the failure";
+    EXPECT_NEAR(curved.position().x, 4.0f, 1e-3f) << "the other tweens finish";
 }
