@@ -56,7 +56,8 @@ double Median(std::vector<double> values) {
 // Both worlds share one run: every round times a tween frame (the plain components switched off)
 // and then a plain frame (the tween phase switched off), so the ratios hold while the machine's
 // load changes under the run. Switching the components off leaves their update list to be
-// compacted in the next frame, the tween one: a pass over 1,100 empty entries, against the tweens.
+// compacted in the next frame (a pass over 1,100 empty entries), so an untimed frame with neither
+// side runs first: the toggle is the benchmark's, not the tweens'.
 void BM_TweenFrameWithChurn(benchmark::State& state) {
     using namespace engine::tween;
     using Clock = std::chrono::steady_clock;
@@ -76,8 +77,14 @@ void BM_TweenFrameWithChurn(benchmark::State& state) {
     world.Frame();
     TweenManager& manager = TweenManager::Get();
     std::vector<double> tweenRounds, plainRounds;
+    const auto idleFrame = [&] {
+        manager.phaseEnabled = false;
+        world.Frame();
+        manager.phaseEnabled = true;
+    };
     for (auto _ : state) {
         enablePlain(false);
+        idleFrame();
         const auto start = Clock::now();
         for (auto& tween : previous) tween.Kill();
         previous.clear();
