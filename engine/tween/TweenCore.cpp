@@ -116,7 +116,8 @@ float TweenCore::EvaluateOtherEase(float t) const {
     return EvaluateEase(ease, t, easeParam1, easeParam2);
 }
 
-void TweenCore::KillFailedApply() {
+void TweenCore::ApplyFailed(std::exception_ptr error) {
+    GuardedTweenCall("tween", *this, [&] { std::rethrow_exception(error); });
     TweenManager::Get().Kill(*this, false, false);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -48,7 +50,8 @@ public:
     // Fields read by every frame's step come first, so a steady tween's step touches few cache
     // lines; what only starting, building or finishing reads follows.
 
-    // Run state.
+    // Run state. The first eight flags stay together, in this order: the steady step reads them as
+    // one word (RunFlags; a test pins the layout).
     bool killed = false;
     bool playing = true;
     bool complete = false;
@@ -57,6 +60,13 @@ public:
     bool startedUp = false;  // speed-based duration resolved
     bool startFired = false;
     bool isSequence = false;
+    // The eight flags above, read as one word, of a started, playing, unfinished tweener.
+    static uint64_t SteadyFlags();
+    uint64_t RunFlags() const {
+        uint64_t word;
+        std::memcpy(&word, &killed, sizeof word);
+        return word;
+    }
     // Options.
     bool realTime = false;
     bool relative = false;
@@ -143,7 +153,8 @@ private:
     void GotoSequence(double position, bool own, bool nested);
     void ApplyAt(int loopIndex, float t);
     float EvaluateOtherEase(float t) const;
-    void KillFailedApply();
+    // Logs what a plugin's Apply threw and kills the tween.
+    void ApplyFailed(std::exception_ptr error);
     void RenderPass(int pass, double toLocal, bool nested);
     void RenderForward(double timeline, bool nested);
     void RenderBackward(double timeline, bool nested);
@@ -184,6 +195,14 @@ inline constexpr double TIME_EPSILON = Time::EPSILON;
 // The steady step and what it calls are inline: the tween phase calls it for every tween of
 // every frame, and the call itself was a fair part of a step.
 
+inline uint64_t TweenCore::SteadyFlags() {
+    // killed, playing, complete, delayDone, captured, startedUp, startFired, isSequence
+    constexpr unsigned char flags[8] = {0, 1, 0, 1, 1, 1, 1, 0};
+    uint64_t word;
+    std::memcpy(&word, flags, sizeof word);
+    return word;
+}
+
 inline bool TweenCore::TargetsAlive() const {
     return (!target.IsAssigned() || target.get()) && (!link.IsAssigned() || link.get());
 }
@@ -202,14 +221,16 @@ inline void TweenCore::ApplyAt(int loopIndex, float t) {
     const bool backward = loopType == LoopType::Yoyo && loopIndex % 2 == 1;
     const float linear = backward ? 1.0f - t : t;
     const int loopOffset = loopType == LoopType::Incremental ? loopIndex : 0;
-    if (!GuardedTweenCall("tween", *this, [&] { plugin->Apply(EaseAt(linear), linear, loopOffset); }))
-        KillFailedApply();
+    // The guard written out rather than called: the steady step's one call is the plugin's.
+    try {
+        plugin->Apply(EaseAt(linear), linear, loopOffset);
+    } catch (...) {
+        ApplyFailed(std::current_exception());
+    }
 }
 
 inline bool TweenCore::AdvanceWithinLoop(double deltaSeconds) {
-    // Bitwise on purpose: one test of all the flags, no branch per flag.
-    if (killed | !playing | complete | !delayDone | !captured | !startedUp | !startFired | isSequence)
-        return false;
+    if (RunFlags() != SteadyFlags()) return false;
     if (parent || phaseLoop < 0 || !(duration > 0.0f) || duration != phaseDuration) return false;
     if (stepCallbacks || !TargetsAlive()) return false;
     // What GotoTweener does when the index found last time holds and the tween does not finish.

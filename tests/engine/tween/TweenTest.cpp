@@ -15,6 +15,7 @@
 #include "engine/tween/GenericTweens.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenControl.h"
+#include "engine/tween/TweenCore.h"
 
 using engine::Quaternion;
 using engine::Time;
@@ -483,4 +484,28 @@ TEST_F(TweenTest, ACustomCurveShapesTheMoveUntilABuiltInEaseReplacesIt) {
     EXPECT_EQ(world.CountLog("curve failed"), 1);
     EXPECT_LT(broken.position().x, 1.1f) << "nothing is written past the failure";
     EXPECT_NEAR(curved.position().x, 4.0f, 1e-3f) << "the other tweens finish";
+}
+
+// The steady step reads the eight run flags as one word: each flag must be its own byte of it.
+TEST(TweenCoreTest, TheSteadyWordIsTheEightRunFlagsAndNothingElse) {
+    using Core = detail::TweenCore;
+    Core core;
+    core.killed = false;
+    core.playing = true;
+    core.complete = false;
+    core.delayDone = true;
+    core.captured = true;
+    core.startedUp = true;
+    core.startFired = true;
+    core.isSequence = false;
+    core.realTime = true;  // the flags after the eight play no part
+    core.relative = true;
+    ASSERT_EQ(core.RunFlags(), Core::SteadyFlags());
+    for (bool Core::*flag : {&Core::killed, &Core::playing, &Core::complete, &Core::delayDone,
+                             &Core::captured, &Core::startedUp, &Core::startFired, &Core::isSequence}) {
+        core.*flag = !(core.*flag);
+        EXPECT_NE(core.RunFlags(), Core::SteadyFlags());
+        core.*flag = !(core.*flag);
+    }
+    EXPECT_EQ(core.RunFlags(), Core::SteadyFlags());
 }
