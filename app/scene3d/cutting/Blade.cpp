@@ -211,7 +211,9 @@ engine::Routine Blade::CutAndNotify(engine::Ref<engine::GameObject> target,
     auto source = std::make_shared<const engine::Mesh>(*filter->sharedMesh());
     auto done = [this, target, materials](std::shared_ptr<engine::Mesh> left,
                                           std::shared_ptr<engine::Mesh> right) {
-        if (!target) return;
+        // A target destroyed while the cut ran gets no pieces: its end-of-frame removal would
+        // leave the right side behind on its own.
+        if (!target || target->IsDestroyRequested()) return;
         engine::GameObject& rightSide = ShowPieces(*target, left, right, materials);
         auto& rightCollider = rightSide.AddComponent<engine::MeshCollider>();
         rightCollider.SetConvex(true);
