@@ -426,6 +426,9 @@ bool SpriteTriangleBand(const DrawJob& job, const Triangle& t, int y0, int y1, i
     const uint32_t* texels = reinterpret_cast<const uint32_t*>(src.texels);
     const int tw = src.width, th = src.height;
     const bool repeat = src.repeat;
+    // Coordinates below these have their texel and its right and upper neighbours inside.
+    const uint64_t interiorU = static_cast<uint64_t>(std::max(tw - 1, 0)) << UV_BITS;
+    const uint64_t interiorV = static_cast<uint64_t>(std::max(th - 1, 0)) << UV_BITS;
 
     for (int py = y0; py <= y1; ++py) {
         int64_t xs, xe, K[3];
@@ -442,11 +445,18 @@ bool SpriteTriangleBand(const DrawJob& job, const Triangle& t, int y0, int y1, i
             for (int64_t px = xs; px <= xe; ++px, U += stepU, V += stepV) {
                 const int64_t fx = U >> (UV_BITS - 8), fy = V >> (UV_BITS - 8);
                 const int ix = static_cast<int>(fx >> 8), iy = static_cast<int>(fy >> 8);
-                const int x0 = WrapTexel(ix, tw, repeat), x1 = WrapTexel(int64_t{ix} + 1, tw, repeat);
-                const uint32_t* r0 = texels + static_cast<size_t>(WrapTexel(iy, th, repeat)) * tw;
-                const uint32_t* r1 =
-                    texels + static_cast<size_t>(WrapTexel(int64_t{iy} + 1, th, repeat)) * tw;
-                const uint32_t p00 = r0[x0], p10 = r0[x1], p01 = r1[x0], p11 = r1[x1];
+                uint32_t p00, p10, p01, p11;
+                if (static_cast<uint64_t>(U) < interiorU && static_cast<uint64_t>(V) < interiorV) {
+                    // All four texels inside: no wrapping (most of a sprite's pixels).
+                    const uint32_t* r0 = texels + static_cast<size_t>(iy) * tw + ix;
+                    p00 = r0[0], p10 = r0[1], p01 = r0[tw], p11 = r0[tw + 1];
+                } else {
+                    const int x0 = WrapTexel(ix, tw, repeat), x1 = WrapTexel(int64_t{ix} + 1, tw, repeat);
+                    const uint32_t* r0 = texels + static_cast<size_t>(WrapTexel(iy, th, repeat)) * tw;
+                    const uint32_t* r1 =
+                        texels + static_cast<size_t>(WrapTexel(int64_t{iy} + 1, th, repeat)) * tw;
+                    p00 = r0[x0], p10 = r0[x1], p01 = r1[x0], p11 = r1[x1];
+                }
                 if (((p00 | p10 | p01 | p11) >> 24) == 0) continue;  // transparent: leaves the pixel as it is
                 const Lanes texel =
                     Bilinear(p00, p10, p01, p11, static_cast<int>(fx & 255), static_cast<int>(fy & 255));
