@@ -42,16 +42,9 @@ ENGINE_REFLECT(CookingSoundsHandler, "Bakery.CookingSoundsHandler") {
 namespace {
 
 std::shared_ptr<engine::Object> LoadSounds(const std::string& path, const std::string&, std::string& error) {
-    const auto* type = engine::reflect::TypeRegistry::Get().Of<Bakery::SoundsAsset>();
-    if (!type) {
-        error = "SoundsAsset is not registered";
-        return nullptr;
-    }
-    auto asset = std::make_shared<Bakery::SoundsAsset>();
-    Library::Extensions::DataFileReadContext context("a sounds file", asset->_heldAssets);
-    if (!Library::Extensions::ReadJsonAssetFields(path, *type, *asset, context, error)) return nullptr;
-    if (!context.firstWarning().empty())
-        engine::Log::Warning("SoundsAsset " + path + ": " + context.firstWarning());
+    auto asset = Library::Extensions::ReadJsonDataFile<Bakery::SoundsAsset>(path, "SoundsAsset",
+                                                                            "a sounds file", error);
+    if (!asset) return nullptr;
     asset->name = asset->audioClipName;
     return asset;
 }

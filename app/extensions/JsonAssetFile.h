@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/reflect/Codec.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 class Object;
@@ -40,5 +42,24 @@ private:
     std::vector<std::shared_ptr<engine::Object>>& held_;
     std::string firstWarning_;
 };
+
+// A whole loader's read of such a file into a new T (reflected, keeping its assets in
+// `_heldAssets`) through a DataFileReadContext: null, with `error` set, when it cannot be read;
+// the first unknown field is logged as a warning ("<typeName> <path>: ...").
+template <class T>
+std::shared_ptr<T> ReadJsonDataFile(const std::string& path, const std::string& typeName,
+                                    const std::string& what, std::string& error) {
+    const auto* type = engine::reflect::TypeRegistry::Get().Of<T>();
+    if (!type) {
+        error = typeName + " is not registered";
+        return nullptr;
+    }
+    auto asset = std::make_shared<T>();
+    DataFileReadContext context(what, asset->_heldAssets);
+    if (!ReadJsonAssetFields(path, *type, *asset, context, error)) return nullptr;
+    if (!context.firstWarning().empty())
+        engine::Log::Warning(typeName + " " + path + ": " + context.firstWarning());
+    return asset;
+}
 
 }  // namespace Library::Extensions

@@ -64,17 +64,8 @@ namespace {
 
 std::shared_ptr<engine::Object> LoadItemContainer(const std::string& path, const std::string&,
                                                   std::string& error) {
-    const auto* type = engine::reflect::TypeRegistry::Get().Of<ItemContainer>();
-    if (!type) {
-        error = "ItemContainer is not registered";
-        return nullptr;
-    }
-    auto asset = std::make_shared<ItemContainer>();
-    Library::Extensions::DataFileReadContext context("an item container", asset->_heldAssets);
-    if (!Library::Extensions::ReadJsonAssetFields(path, *type, *asset, context, error)) return nullptr;
-    if (!context.firstWarning().empty())
-        engine::Log::Warning("ItemContainer " + path + ": " + context.firstWarning());
-    return asset;
+    return Library::Extensions::ReadJsonDataFile<ItemContainer>(path, "ItemContainer", "an item container",
+                                                                error);
 }
 
 const bool registered = (engine::data::AssetLoaders::Register(typeid(ItemContainer), &LoadItemContainer),

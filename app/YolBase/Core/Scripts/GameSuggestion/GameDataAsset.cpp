@@ -19,16 +19,9 @@ namespace {
 
 std::shared_ptr<engine::Object> LoadGameData(const std::string& path, const std::string&,
                                              std::string& error) {
-    const auto* type = engine::reflect::TypeRegistry::Get().Of<GameDataAsset>();
-    if (!type) {
-        error = "GameDataAsset is not registered";
-        return nullptr;
-    }
-    auto asset = std::make_shared<GameDataAsset>();
-    Library::Extensions::DataFileReadContext context("a game data file", asset->_heldAssets);
-    if (!Library::Extensions::ReadJsonAssetFields(path, *type, *asset, context, error)) return nullptr;
-    if (!context.firstWarning().empty())
-        engine::Log::Warning("GameDataAsset " + path + ": " + context.firstWarning());
+    auto asset = Library::Extensions::ReadJsonDataFile<GameDataAsset>(path, "GameDataAsset",
+                                                                      "a game data file", error);
+    if (!asset) return nullptr;
     if (asset->Name.empty())
         engine::Log::Error("GameDataAsset " + path + " has no Name; it cannot be opened.");
     asset->name = asset->Name;
