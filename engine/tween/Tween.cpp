@@ -52,7 +52,7 @@ Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
         core->ease = ease;
         core->easeParam1 = overshootOrAmplitude;
         core->easeParam2 = period;
-        if (core->customEased) core->SetCustomEase(nullptr);
+        core->SetCustomEase(nullptr);
     }
     return *this;
 }

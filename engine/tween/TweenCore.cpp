@@ -68,9 +68,6 @@ double SequenceItem::End() const {
     return tween ? start + tween->FullDuration() : start;
 }
 
-TweenCore::TweenCore() = default;
-TweenCore::~TweenCore() = default;
-
 TweenExtras& TweenCore::Extras() {
     if (!extras_) extras_.reset(new TweenExtras);
     return *extras_;
@@ -93,7 +90,7 @@ void TweenCore::SetOnStepComplete(TweenCallback callback) {
 }
 
 void TweenCore::SetCustomEase(EaseFunction function) {
-    if (!function && !extras_) return;
+    if (!function && !customEased) return;  // nothing to clear
     TweenExtras& e = Extras();
     e.customEase = std::move(function);
     customEased = bool(e.customEase);
@@ -186,16 +183,11 @@ void TweenCore::GotoTweener(double position, bool own) {
         }
         const double length = double(duration);
         const double shifted = position + TIME_EPSILON;
-        // Well inside the loop found last time the index holds; near a loop's edges (where the
-        // product could round otherwise than the quotient) and elsewhere it is found by division.
+        // Well inside the loop found last time the index holds, elsewhere it is found by division.
         // A fresh tween guesses the first loop, a steady one the next: most steps need no divide.
-        const double margin = length * 1e-9;
-        const auto inside = [&](int loop) {
-            const double loopStart = loop * length;
-            return shifted > loopStart + margin && shifted < loopStart + length - margin;
-        };
         if (phaseLoop < 0) phaseLoop = 0;
-        if (!inside(phaseLoop) && !inside(++phaseLoop)) phaseLoop = int(std::floor(shifted / length));
+        if (!WellInsideLoop(shifted, phaseLoop, length) && !WellInsideLoop(shifted, ++phaseLoop, length))
+            phaseLoop = int(std::floor(shifted / length));
         loopIndex = phaseLoop;
         t = float(std::clamp((position - loopIndex * length) * inverseDuration, 0.0, 1.0));
         newCompleted = loopIndex;

@@ -1,5 +1,7 @@
 #pragma once
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -61,7 +63,7 @@ public:
     bool startFired = false;
     bool isSequence = false;
     // The eight flags above, read as one word, of a started, playing, unfinished tweener.
-    static uint64_t SteadyFlags();
+    static constexpr uint64_t SteadyFlags();
     uint64_t RunFlags() const {
         uint64_t word;
         std::memcpy(&word, &killed, sizeof word);
@@ -98,11 +100,6 @@ public:
     Ref<Object> link;
     double delayElapsed = 0.0;
     uint64_t id = 0;
-
-    TweenCore();
-    ~TweenCore();
-    TweenCore(const TweenCore&) = delete;
-    TweenCore& operator=(const TweenCore&) = delete;
 
     // The extras, made on first call.
     TweenExtras& Extras();
@@ -152,6 +149,9 @@ private:
     void GotoTweener(double position, bool own);
     void GotoSequence(double position, bool own, bool nested);
     void ApplyAt(int loopIndex, float t);
+    // Whether `shifted` (a position plus TIME_EPSILON) lies well inside loop `loop` of `length`
+    // seconds: near a loop's edges the product could round otherwise than the quotient.
+    static bool WellInsideLoop(double shifted, int loop, double length);
     float EvaluateOtherEase(float t) const;
     // Logs what a plugin's Apply threw and kills the tween.
     void ApplyFailed(std::exception_ptr error);
@@ -195,12 +195,15 @@ inline constexpr double TIME_EPSILON = Time::EPSILON;
 // The steady step and what it calls are inline: the tween phase calls it for every tween of
 // every frame, and the call itself was a fair part of a step.
 
-inline uint64_t TweenCore::SteadyFlags() {
+constexpr uint64_t TweenCore::SteadyFlags() {
     // killed, playing, complete, delayDone, captured, startedUp, startFired, isSequence
-    constexpr unsigned char flags[8] = {0, 1, 0, 1, 1, 1, 1, 0};
-    uint64_t word;
-    std::memcpy(&word, flags, sizeof word);
-    return word;
+    return std::bit_cast<uint64_t>(std::array<unsigned char, 8>{0, 1, 0, 1, 1, 1, 1, 0});
+}
+
+inline bool TweenCore::WellInsideLoop(double shifted, int loop, double length) {
+    const double margin = length * 1e-9;
+    const double loopStart = loop * length;
+    return shifted > loopStart + margin && shifted < loopStart + length - margin;
 }
 
 inline bool TweenCore::TargetsAlive() const {
@@ -237,11 +240,9 @@ inline bool TweenCore::AdvanceWithinLoop(double deltaSeconds) {
     const double position = std::max(elapsed + deltaSeconds, 0.0);
     const double length = double(duration);
     const double shifted = position + TIME_EPSILON;
-    const double margin = length * 1e-9;
-    const double loopStart = phaseLoop * length;
-    if (!(shifted > loopStart + margin && shifted < loopStart + length - margin)) return false;
-    if (!Infinite() && !(position + TIME_EPSILON < length * double(std::max(loops, 1)))) return false;
-    const float t = float(std::clamp((position - loopStart) * inverseDuration, 0.0, 1.0));
+    if (!WellInsideLoop(shifted, phaseLoop, length)) return false;
+    if (!Infinite() && !(shifted < length * double(std::max(loops, 1)))) return false;
+    const float t = float(std::clamp((position - phaseLoop * length) * inverseDuration, 0.0, 1.0));
     elapsed = position;
     ApplyAt(phaseLoop, t);
     if (!killed) completedLoops = phaseLoop;
