@@ -64,12 +64,32 @@ SizePools& Pools() {
     static SizePools* pools = new SizePools();  // never destroyed: pooled objects may outlive statics
     return *pools;
 }
+
+// The slots this thread freed, kept for its next objects of their size before the shared pools.
+// Trivially destructible on purpose: it is still used while statics (the tween manager) die.
+constexpr int KEPT_PER_SIZE = 256;
+struct ThreadSlots {
+    struct Slot {
+        Slot* next;
+    };
+    Slot* heads[POOLED_SIZE_LIMIT / SizePools::GRAIN + 1];
+    int counts[POOLED_SIZE_LIMIT / SizePools::GRAIN + 1];
+};
+thread_local constinit ThreadSlots threadSlots{};
 }  // namespace
 #endif
 
 void* PoolAllocate(std::size_t size) {
 #ifndef ENGINE_PLAIN_HEAP
-    if (size <= POOLED_SIZE_LIMIT) return Pools().Allocate(size);
+    if (size <= POOLED_SIZE_LIMIT) {
+        const std::size_t index = (size + SizePools::GRAIN - 1) / SizePools::GRAIN;
+        if (ThreadSlots::Slot* slot = threadSlots.heads[index]) {
+            threadSlots.heads[index] = slot->next;
+            --threadSlots.counts[index];
+            return slot;
+        }
+        return Pools().Allocate(size);
+    }
 #endif
     return ::operator new(size);
 }
@@ -77,7 +97,17 @@ void* PoolAllocate(std::size_t size) {
 void PoolFree(void* pointer, std::size_t size) noexcept {
     if (!pointer) return;
 #ifndef ENGINE_PLAIN_HEAP
-    if (size <= POOLED_SIZE_LIMIT) return Pools().Free(pointer, size);
+    if (size <= POOLED_SIZE_LIMIT) {
+        const std::size_t index = (size + SizePools::GRAIN - 1) / SizePools::GRAIN;
+        if (threadSlots.counts[index] < KEPT_PER_SIZE) {
+            auto* slot = static_cast<ThreadSlots::Slot*>(pointer);
+            slot->next = threadSlots.heads[index];
+            threadSlots.heads[index] = slot;
+            ++threadSlots.counts[index];
+            return;
+        }
+        return Pools().Free(pointer, size);
+    }
 #endif
     // Unsized: clang declares the sized global delete only with -fsized-deallocation.
     ::operator delete(pointer);

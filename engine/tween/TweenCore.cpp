@@ -7,62 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenManager.h"
 
-#include "engine/base/SizePools.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TWEEN_PLAIN_POOLS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TWEEN_PLAIN_POOLS 1
-#endif
-#endif
-
 namespace engine::tween::detail {
-
-#ifndef TWEEN_PLAIN_POOLS
-namespace {
-constexpr std::size_t BLOCK_GRAIN = 16;
-constexpr int KEPT_PER_SIZE = 256;
-struct FreeBlock {
-    FreeBlock* next;
-};
-// Trivially destructible on purpose: it is still used while statics (the tween manager) die.
-struct FreeBlocks {
-    FreeBlock* heads[POOLED_SIZE_LIMIT / BLOCK_GRAIN + 1];
-    int counts[POOLED_SIZE_LIMIT / BLOCK_GRAIN + 1];
-};
-thread_local constinit FreeBlocks freeBlocks{};
-}  // namespace
-#endif
-
-void* TweenAllocate(std::size_t size) {
-#ifndef TWEEN_PLAIN_POOLS
-    const std::size_t index = (size + BLOCK_GRAIN - 1) / BLOCK_GRAIN;
-    if (size <= POOLED_SIZE_LIMIT) {
-        if (FreeBlock* block = freeBlocks.heads[index]) {
-            freeBlocks.heads[index] = block->next;
-            --freeBlocks.counts[index];
-            return block;
-        }
-    }
-#endif
-    return PoolAllocate(size);
-}
-
-void TweenFree(void* pointer, std::size_t size) noexcept {
-    if (!pointer) return;
-#ifndef TWEEN_PLAIN_POOLS
-    const std::size_t index = (size + BLOCK_GRAIN - 1) / BLOCK_GRAIN;
-    if (size <= POOLED_SIZE_LIMIT && freeBlocks.counts[index] < KEPT_PER_SIZE) {
-        auto* block = static_cast<FreeBlock*>(pointer);
-        block->next = freeBlocks.heads[index];
-        freeBlocks.heads[index] = block;
-        ++freeBlocks.counts[index];
-        return;
-    }
-#endif
-    PoolFree(pointer, size);
-}
 
 double SequenceItem::End() const {
     return tween ? start + tween->FullDuration() : start;

@@ -44,9 +44,9 @@ public:
     // Whole cache lines (the pools' chunks are line-aligned), so the fields a step reads take two;
     // the footprint of the thousand records a frame walks is most of a steady tween's cost.
     static constexpr std::size_t LINE = 64;
-    static void* operator new(std::size_t size) { return TweenAllocate((size + LINE - 1) / LINE * LINE); }
+    static void* operator new(std::size_t size) { return PoolAllocate((size + LINE - 1) / LINE * LINE); }
     static void operator delete(void* pointer, std::size_t size) noexcept {
-        TweenFree(pointer, (size + LINE - 1) / LINE * LINE);
+        PoolFree(pointer, (size + LINE - 1) / LINE * LINE);
     }
 
     // Fields read by every frame's step come first, so a steady tween's step touches few cache
@@ -170,8 +170,8 @@ struct TweenExtras {
     std::vector<SequenceItem> items;  // sequences: sorted by start
     double lastInsertTime = 0.0;      // sequences: where Join inserts
     // Pooled like the records that own them.
-    static void* operator new(std::size_t size) { return TweenAllocate(size); }
-    static void operator delete(void* pointer, std::size_t size) noexcept { TweenFree(pointer, size); }
+    static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* pointer, std::size_t size) noexcept { PoolFree(pointer, size); }
 };
 
 // Runs a tween's callback or plugin call at the tween entry point: an exception is logged with

@@ -1,14 +1,9 @@
 #pragma once
 #include <cstddef>
 
-namespace engine::tween::detail {
+#include "engine/base/SizePools.h"
 
-// Memory for tweens and their plugins: the size pools, with the blocks freed on this thread kept
-// for the next tweens of that size first (a hundred are made and killed in a frame, and the
-// pools' lock costs more than the rest of the allocation). Blocks kept when a thread ends are
-// not returned; tweens are made on the main thread.
-void* TweenAllocate(std::size_t size);
-void TweenFree(void* pointer, std::size_t size) noexcept;
+namespace engine::tween::detail {
 
 // What a tween animates: reads its start from the target, writes values along the way. The
 // tween calls these only while its target is alive, so a plugin may keep a plain reference to
@@ -17,8 +12,8 @@ class TweenPlugin {
 public:
     virtual ~TweenPlugin() = default;
     // Pooled like the tweens that own them.
-    static void* operator new(std::size_t size) { return TweenAllocate(size); }
-    static void operator delete(void* pointer, std::size_t size) noexcept { TweenFree(pointer, size); }
+    static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* pointer, std::size_t size) noexcept { PoolFree(pointer, size); }
     // Reads the start value (when the tween starts, after its delay); `relative` makes the end
     // value an offset from that start.
     virtual void Capture(bool relative) = 0;
